@@ -1,0 +1,48 @@
+# The two commands of the README: `make run` and `make test`. Both install what they need first.
+JOBS ?= $(shell nproc)
+X86 := build/mingw-x86
+X64 := build/mingw-x64
+NATIVE := build/native
+FUZZ := build/fuzz
+ASSETS := assets/servers.GIF assets/join.gif assets/info.gif assets/Tarnel.url
+
+.PHONY: all deps build run test unit e2e fuzz format clean
+
+all: build
+
+deps:
+	@scripts/setup.sh
+
+# Each program folder is what a user copies to Windows: the program and the files beside it.
+build: deps
+	cmake -S . -B $(X86) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+	cmake --build $(X86) -j $(JOBS)
+	cmake -S . -B $(X64) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >/dev/null
+	cmake --build $(X64) -j $(JOBS)
+	mkdir -p build/windows-x86 build/windows-x64
+	cp $(X86)/tarnel.exe $(ASSETS) build/windows-x86/
+	cp $(X64)/tarnel.exe $(ASSETS) build/windows-x64/
+
+run: build
+	scripts/run.sh $(ARGS)
+
+native: deps
+	cmake -S . -B $(NATIVE) -DTARNEL_WIN64_DIR=$(CURDIR)/$(X64) >/dev/null
+	cmake --build $(NATIVE) -j $(JOBS)
+
+unit: native
+	cd $(NATIVE) && ctest -j $(JOBS) -L unit --output-on-failure
+
+test: build native
+	cd $(NATIVE) && ctest -j $(JOBS) --output-on-failure
+
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(FUZZ) -DTARNEL_FUZZ=ON >/dev/null
+	cmake --build $(FUZZ) -j $(JOBS) --target fuzz_targets
+	scripts/fuzz.sh $(FUZZ) $(or $(FUZZ_SECONDS),60)
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build

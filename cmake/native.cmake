@@ -1,0 +1,30 @@
+# Native build: unit tests on the portable code, the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, fuzz targets with clang, and the end-to-end tests under Wine.
+enable_testing()
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+add_library(tarnel_portable STATIC ${CORE_SOURCES} ${PORTABLE_APP_SOURCES})
+target_include_directories(tarnel_portable PUBLIC ${CMAKE_SOURCE_DIR}/src)
+
+file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
+add_executable(unit_tests ${UNIT_TEST_SOURCES})
+target_link_libraries(unit_tests PRIVATE tarnel_portable GTest::gtest_main)
+gtest_discover_tests(unit_tests TEST_PREFIX "unit.")
+
+set(SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+add_executable(unit_tests_sanitized ${UNIT_TEST_SOURCES} ${CORE_SOURCES} ${PORTABLE_APP_SOURCES})
+target_include_directories(unit_tests_sanitized PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(unit_tests_sanitized PRIVATE ${SANITIZE_FLAGS} -O1 -g)
+target_link_options(unit_tests_sanitized PRIVATE ${SANITIZE_FLAGS})
+target_link_libraries(unit_tests_sanitized PRIVATE GTest::gtest_main)
+add_test(NAME sanitized.unit_tests COMMAND unit_tests_sanitized)
+
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND EXISTS ${CMAKE_SOURCE_DIR}/tests/fuzz/CMakeLists.txt)
+  add_subdirectory(tests/fuzz)
+endif()
+
+set(TARNEL_WIN64_DIR "" CACHE PATH "Folder of the 64-bit program and its test helpers")
+if(TARNEL_WIN64_DIR AND EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt)
+  add_subdirectory(tests/e2e)
+endif()

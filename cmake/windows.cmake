@@ -1,0 +1,17 @@
+# tarnel.exe, statically linked so that it runs on a bare Windows, and the Win32 helpers of the
+# end-to-end tests.
+enable_language(RC)
+file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
+file(GLOB UI_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/ui/*.cpp)
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
+
+add_executable(tarnel WIN32 ${CORE_SOURCES} ${PLATFORM_SOURCES} ${UI_SOURCES} ${APP_SOURCES}
+                            ${CMAKE_SOURCE_DIR}/assets/tarnel.rc)
+target_include_directories(tarnel PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_definitions(tarnel PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501)
+target_link_options(tarnel PRIVATE -static -s)
+target_link_libraries(tarnel PRIVATE comctl32 comdlg32 shell32 ole32 urlmon advapi32 gdi32 user32)
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/win32/CMakeLists.txt)
+  add_subdirectory(tests/e2e/win32)
+endif()

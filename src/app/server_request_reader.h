@@ -1,0 +1,26 @@
+// Reads the request from the command line, loads its server shortcut file, files a copy of it in
+// the server directory and seeds its launch count.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/server_file.h"
+#include "core/server_request.h"
+#include "platform/files.h"
+#include "platform/profile.h"
+
+namespace tarnel {
+
+struct RequestOutcome {
+    ServerRequest request;
+    ServerEntry entry;
+    bool valid = false;   // a file was read and its name, IP and port are all non-empty
+    std::string warning;  // for the caller's warning box; empty when there is nothing to say
+};
+
+// `arguments` are those after the program's own name. With an empty server directory the copy
+// and the seeding are skipped. Only a refused statistics write escapes (as WriteError).
+RequestOutcome ReadServerRequest(const std::vector<std::string>& arguments,
+                                 const std::string& serverDir, Files& files, Profile& profile);
+
+}  // namespace tarnel

@@ -1,0 +1,32 @@
+// The errors that end a handler or start-up and reach the default error report.
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace tarnel {
+
+// The text of an input/output error for a system error code.
+std::string IoErrorText(std::uint32_t code);
+
+// An input/output error of a file operation, carrying the system's error code.
+class IoError : public std::runtime_error {
+public:
+    explicit IoError(std::uint32_t code) : std::runtime_error(IoErrorText(code)), code_(code) {}
+    std::uint32_t Code() const { return code_; }
+
+private:
+    std::uint32_t code_;
+};
+
+// A settings or statistics file that refused a write.
+class WriteError : public std::runtime_error {
+public:
+    explicit WriteError(const std::string& fileName)
+        : std::runtime_error("Unable to write to " + fileName) {}
+};
+
+// The text the default error report shows: a "." is added when the last character sorts after ".".
+std::string ErrorReportText(const std::string& message);
+
+}  // namespace tarnel

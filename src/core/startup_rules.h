@@ -1,0 +1,25 @@
+// The choices start-up makes from the request: which road to take and what the main window shows.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/server_request.h"
+
+namespace tarnel {
+
+enum class Road {
+    OneShot,      // status window, launch or status page, then the end
+    Interactive,  // the main window, for a new or an edited server (or a bind request)
+};
+
+// "/N" always takes the one-shot road; so does a valid file without "/E" or a function key.
+Road ChooseRoad(const ServerRequest& request, bool valid);
+
+// "Edit server (" or "New server (" + the file name + ")".
+std::string EditorHeading(bool fileExists, std::string_view filePath);
+
+// The address of the server's page on the server-status web service.
+std::string StatusPageAddress(std::string_view ip, std::string_view port);
+
+}  // namespace tarnel

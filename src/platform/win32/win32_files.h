@@ -1,0 +1,15 @@
+// File operations through kernel32.
+#pragma once
+#include "platform/files.h"
+
+namespace tarnel {
+
+class Win32Files : public Files {
+public:
+    bool FileExists(const std::string& path) override;
+    void ReadPieces(const std::string& path,
+                    const std::function<bool(std::string_view)>& sink) override;
+    bool Copy(const std::string& from, const std::string& to) override;
+};
+
+}  // namespace tarnel

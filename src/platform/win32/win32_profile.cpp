@@ -1,0 +1,33 @@
+// Private-profile INI files; see win32_profile.h.
+#include "platform/win32/win32_profile.h"
+
+#include <windows.h>
+
+#include "core/errors.h"
+
+namespace tarnel {
+
+// The call cuts a value to its buffer and then reports the buffer's size less one: grow the
+// buffer until the whole value fits.
+std::string Win32Profile::Read(const std::string& file, const std::string& section,
+                               const std::string& key) {
+    std::string value(1024, '\0');
+    for (;;) {
+        DWORD got = GetPrivateProfileStringA(section.c_str(), key.c_str(), "", &value[0],
+                                             DWORD(value.size()), file.c_str());
+        if (got + 1 < value.size()) {
+            value.resize(got);
+            return value;
+        }
+        value.resize(value.size() * 2);
+    }
+}
+
+void Win32Profile::Write(const std::string& file, const std::string& section,
+                         const std::string& key, const std::string& value) {
+    if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str())) {
+        throw WriteError(file);
+    }
+}
+
+}  // namespace tarnel

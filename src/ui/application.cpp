@@ -1,0 +1,120 @@
+// The application object; see application.h.
+#include "ui/application.h"
+
+#include <new>
+
+#include "core/errors.h"
+#include "ui/form.h"
+#include "ui/message_box.h"
+
+namespace tarnel::ui {
+
+namespace {
+constexpr const char* kWindowClass = "TarnelApplication";
+}
+
+Application& Application::Instance() {
+    static Application application;
+    return application;
+}
+
+void Application::Initialize(HINSTANCE instance) {
+    instance_ = instance;
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
+    wc.lpszClassName = kWindowClass;
+    RegisterClassExA(&wc);
+    // A zero-size popup with a caption: it carries the taskbar button and owns every form.
+    int x = GetSystemMetrics(SM_CXSCREEN) / 2;
+    int y = GetSystemMetrics(SM_CYSCREEN) / 2;
+    handle_ = CreateWindowExA(0, kWindowClass, title_.c_str(),
+                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                              x, y, 0, 0, nullptr, nullptr, instance, nullptr);
+}
+
+void Application::SetTitle(const std::string& title) {
+    title_ = title;
+    if (handle_) {
+        SetWindowTextA(handle_, title_.c_str());
+    }
+}
+
+void Application::FormCreated(Form* form) {
+    if (!mainForm_) {
+        mainForm_ = form;
+    }
+}
+
+int Application::Run() {
+    if (!endRequested_ && mainForm_) {
+        mainForm_->Show();
+    }
+    MSG msg;
+    while (!terminated_) {
+        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0 || got == -1) {
+            terminated_ = true;
+            break;
+        }
+        Dispatch(msg);
+    }
+    return 0;
+}
+
+void Application::ProcessMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            terminated_ = true;
+            return;
+        }
+        Dispatch(msg);
+    }
+}
+
+void Application::Terminate() {
+    endRequested_ = true;
+    PostQuitMessage(0);
+}
+
+// Tab moves between a form's controls in their tab order; everything else goes its usual way.
+bool Application::Dispatch(MSG& msg) {
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) {
+        if (Form* form = Form::FromHandle(GetAncestor(msg.hwnd, GA_ROOT))) {
+            form->FocusNextControl(GetKeyState(VK_SHIFT) < 0);
+            return true;
+        }
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    return true;
+}
+
+void Application::ShowException(const std::exception& error) {
+    std::string text = dynamic_cast<const std::bad_alloc*>(&error) ? "Out of memory" : error.what();
+    ShowMessageBox(ModalOwner(), ErrorReportText(text), title_, MessageIcon::Stop);
+}
+
+HWND Application::ModalOwner() const {
+    HWND active = GetActiveWindow();
+    if (active && Form::FromHandle(active)) {
+        return active;
+    }
+    return handle_;
+}
+
+// Restoring the application from the taskbar brings its forms back with it.
+LRESULT CALLBACK Application::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) {
+        if (Form* main = Instance().mainForm_) {
+            main->Close();
+        }
+        return 0;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+}  // namespace tarnel::ui

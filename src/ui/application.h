@@ -1,0 +1,64 @@
+// The application object: title, the main form, the message loop, the end request and the
+// default error report. Forms are owned by its hidden window, whose caption is the title, so the
+// taskbar button shows the title rather than a form's caption.
+#pragma once
+#include <windows.h>
+
+#include <exception>
+#include <string>
+
+namespace tarnel::ui {
+
+class Form;
+
+class Application {
+public:
+    static Application& Instance();
+
+    void Initialize(HINSTANCE instance);
+    HINSTANCE Module() const { return instance_; }
+    HWND Handle() const { return handle_; }
+
+    void SetTitle(const std::string& title);
+    const std::string& Title() const { return title_; }
+
+    // The first form whose creation completes; closing it ends the program.
+    void FormCreated(Form* form);
+    Form* MainForm() const { return mainForm_; }
+
+    // Shows the main form unless the end was already requested, then runs the message loop.
+    int Run();
+    // Empties the message queue and returns.
+    void ProcessMessages();
+    // Only posts the quit message: whatever follows still runs.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // Runs one handler or start-up; an error that escapes it is shown by the default error report.
+    template <class Handler>
+    void Guard(Handler&& handler) {
+        try {
+            handler();
+        } catch (const std::exception& e) {
+            ShowException(e);
+        }
+    }
+    void ShowException(const std::exception& error);
+
+    // The window that a modal box should belong to: the active form, else the application's.
+    HWND ModalOwner() const;
+
+private:
+    Application() = default;
+    bool Dispatch(MSG& msg);
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HINSTANCE instance_ = nullptr;
+    HWND handle_ = nullptr;
+    std::string title_;
+    Form* mainForm_ = nullptr;
+    bool terminated_ = false;
+    bool endRequested_ = false;
+};
+
+}  // namespace tarnel::ui
