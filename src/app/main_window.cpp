@@ -1,7 +1,10 @@
 // The main window's layout and its own handlers; start-up is in startup.cpp.
 #include "app/main_window.h"
 
+#include <cstring>
+
 #include "core/settings.h"
+#include "core/text.h"
 #include "ui/layout.h"
 
 namespace tarnel {
@@ -38,6 +41,21 @@ TForm1::TForm1(Services services, std::vector<std::string> arguments)
 
 void TForm1::OnShow() {
     FocusControl("Edit2");
+}
+
+void TForm1::OnExit(const char* control) {
+    if (std::strcmp(control, "defdir") == 0) {
+        defdirExit();
+    }
+}
+
+// An empty field stays empty: a lone backslash would put every file at the root of the drive.
+void TForm1::defdirExit() {
+    std::string dir = Text("defdir");
+    std::string withBackslash = WithTrailingBackslash(dir);
+    if (withBackslash != dir) {
+        SetText("defdir", withBackslash);
+    }
 }
 
 bool TForm1::OnCloseQuery() {

@@ -31,6 +31,7 @@ protected:
     void OnCreate() override { FormCreate(); }
     bool OnCloseQuery() override;
     void OnShow() override;
+    void OnExit(const char* control) override;
 
 private:
     void FormCreate();
@@ -39,6 +40,7 @@ private:
     void TakeOneShotRoad();
     void TakeInteractiveRoad();
     void FormCloseQuery(bool& canClose);
+    void defdirExit();
 
     Services services_;
     std::vector<std::string> arguments_;

@@ -130,6 +130,9 @@ void Form::CreateControls() {
         SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         // A new child goes below its elder siblings; in a layout a later control lies above.
         SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (c.kind == ControlKind::Edit) {
+            SendMessageA(child, EM_LIMITTEXT, 0, 0);  // no limit beyond the system's own
+        }
         if (c.tabOrder != kNoTabStop) {
             SetWindowSubclass(child, ExitWatch, kExitSubclassId, 0);
         }
