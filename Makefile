@@ -6,7 +6,7 @@ NATIVE := build/native
 FUZZ := build/fuzz
 ASSETS := assets/servers.GIF assets/join.gif assets/info.gif assets/Tarnel.url
 
-.PHONY: all deps build run test unit e2e fuzz format clean
+.PHONY: all deps build run test native unit bench fuzz format clean
 
 all: build
 
@@ -35,6 +35,9 @@ unit: native
 
 test: build native
 	cd $(NATIVE) && ctest -j $(JOBS) --output-on-failure
+
+bench: native
+	$(NATIVE)/benchmarks
 
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ) -DTARNEL_FUZZ=ON >/dev/null

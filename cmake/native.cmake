@@ -24,6 +24,13 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND EXISTS ${CMAKE_SOURCE_DIR}/tests/f
   add_subdirectory(tests/fuzz)
 endif()
 
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/bench/*.cpp)
+  add_executable(benchmarks ${BENCH_SOURCES})
+  target_link_libraries(benchmarks PRIVATE tarnel_portable benchmark::benchmark)
+endif()
+
 set(TARNEL_WIN64_DIR "" CACHE PATH "Folder of the 64-bit program and its test helpers")
 if(TARNEL_WIN64_DIR AND EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt)
   add_subdirectory(tests/e2e)

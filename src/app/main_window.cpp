@@ -14,8 +14,10 @@ namespace {
 using ui::ControlKind;
 using ui::ControlSpec;
 
+// clang-format off
 constexpr ui::FormSpec kMainWindow = {
     "TForm1", "Tarnel - Configure", 142, 108, 204, 234, true, ui::Border::SingleFixed, false, 2};
+// clang-format on
 
 // name, kind, left, top, width, height, text, font, colour, tab order, hint
 constexpr ControlSpec kControls[] = {

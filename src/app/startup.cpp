@@ -19,8 +19,8 @@ constexpr DWORD kOneShotPauseMs = 5000;
 void TForm1::FormCreate() {
     LoadSettings();
     AskForMissingSettings();
-    RequestOutcome outcome = ReadServerRequest(arguments_, ServerDirectory(), services_.files,
-                                               services_.profile);
+    RequestOutcome outcome =
+        ReadServerRequest(arguments_, ServerDirectory(), services_.files, services_.profile);
     request_ = outcome.request;
     entry_ = outcome.entry;
     if (!outcome.warning.empty()) {

@@ -7,10 +7,10 @@
 namespace tarnel {
 
 struct ServerRequest {
-    std::string FilePath;  // rejoined from its pieces; empty when no piece was given
-    bool CheckFlag = false;  // "/C": open the server's status page instead of launching
-    bool EditFlag = false;   // "/E": open the main window on the server
-    bool StartFlag = false;  // "/N": start Quake without connecting
+    std::string FilePath;      // rejoined from its pieces; empty when no piece was given
+    bool CheckFlag = false;    // "/C": open the server's status page instead of launching
+    bool EditFlag = false;     // "/E": open the main window on the server
+    bool StartFlag = false;    // "/N": start Quake without connecting
     std::int32_t BindKey = 0;  // 1 to 5 for "/F1" to "/F5"
 };
 

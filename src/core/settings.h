@@ -16,8 +16,8 @@ struct PromptText {
 
 inline constexpr PromptText kCommandLinePrompt = {
     "Exe-file does not exists!", "Enter quake command line:", "c:\\quake\\q95.bat"};
-inline constexpr PromptText kServerDirPrompt = {"Please enter your default server-directory.",
-                                                "Enter server-directory:",
-                                                "c:\\program\\tarnel\\servers\\"};
+inline constexpr PromptText kServerDirPrompt = {
+    "Please enter your default server-directory.",
+    "Enter server-directory:", "c:\\program\\tarnel\\servers\\"};
 
 }  // namespace tarnel

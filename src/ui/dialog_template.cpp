@@ -6,7 +6,7 @@ namespace tarnel::ui {
 DialogTemplate::DialogTemplate(const std::string& caption, DWORD style, short width, short height,
                                const char* fontFace, WORD fontPoints) {
     AddDword(style | DS_SETFONT);
-    AddDword(0);       // extended style
+    AddDword(0);          // extended style
     words_.push_back(0);  // item count, raised by AddItem
     words_.push_back(0);  // x
     words_.push_back(0);  // y

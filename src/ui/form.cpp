@@ -236,9 +236,8 @@ void Form::FocusNextControl(bool backwards) {
     if (order.empty()) {
         return;
     }
-    std::sort(order.begin(), order.end(), [](const Child* a, const Child* b) {
-        return a->spec->tabOrder < b->spec->tabOrder;
-    });
+    std::sort(order.begin(), order.end(),
+              [](const Child* a, const Child* b) { return a->spec->tabOrder < b->spec->tabOrder; });
     HWND focus = GetFocus();
     auto here = std::find_if(order.begin(), order.end(),
                              [focus](const Child* c) { return c->hwnd == focus; });

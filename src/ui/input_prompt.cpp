@@ -76,10 +76,9 @@ std::string InputPrompt(const std::string& caption, const std::string& prompt,
     layout.AddItem(kButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 38, 41, 50, 14, "OK");
     layout.AddItem(kButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 92, 41, 50, 14, "Cancel");
     PromptState state{&defaultText, {}};
-    INT_PTR result =
-        DialogBoxIndirectParamA(Application::Instance().Module(), layout.Get(),
-                                Application::Instance().ModalOwner(), PromptProc,
-                                reinterpret_cast<LPARAM>(&state));
+    INT_PTR result = DialogBoxIndirectParamA(Application::Instance().Module(), layout.Get(),
+                                             Application::Instance().ModalOwner(), PromptProc,
+                                             reinterpret_cast<LPARAM>(&state));
     return result == IDOK ? state.answer : defaultText;
 }
 

@@ -83,7 +83,8 @@ void Win32Files::ReadPieces(const std::string& path,
     }
 }
 
-// Copying a file onto itself would leave it empty on some systems; it is already where it should be.
+// Copying a file onto itself would leave it empty on some systems; it is already where it should
+// be.
 bool Win32Files::Copy(const std::string& from, const std::string& to) {
     if (SameFile(from, to)) {
         return true;
