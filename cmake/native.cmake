@@ -1,5 +1,15 @@
 # Native build: unit tests on the portable code, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, fuzz targets with clang, and the end-to-end tests under Wine.
+# UndefinedBehaviorSanitizer, benchmarks, and the end-to-end tests under Wine; or, with
+# TARNEL_FUZZ, only the fuzz targets (clang).
+option(TARNEL_FUZZ "Configure only the fuzz targets (needs clang)" OFF)
+if(TARNEL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TARNEL_FUZZ needs clang: configure with CXX=clang++")
+  endif()
+  add_subdirectory(tests/fuzz)
+  return()
+endif()
+
 enable_testing()
 find_package(GTest REQUIRED)
 include(GoogleTest)
@@ -19,10 +29,6 @@ target_compile_options(unit_tests_sanitized PRIVATE ${SANITIZE_FLAGS} -O1 -g)
 target_link_options(unit_tests_sanitized PRIVATE ${SANITIZE_FLAGS})
 target_link_libraries(unit_tests_sanitized PRIVATE GTest::gtest_main)
 add_test(NAME sanitized.unit_tests COMMAND unit_tests_sanitized)
-
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND EXISTS ${CMAKE_SOURCE_DIR}/tests/fuzz/CMakeLists.txt)
-  add_subdirectory(tests/fuzz)
-endif()
 
 find_package(benchmark QUIET)
 if(benchmark_FOUND)

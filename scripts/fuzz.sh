@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Runs each fuzz target of a fuzz build for a while, keeping its corpus in the build folder.
+# A crash, a leak, a timeout or a failed check stops the run with the target's log.
+# Usage: scripts/fuzz.sh BUILD_DIR SECONDS
+set -euo pipefail
+if [ $# -ne 2 ]; then
+  echo "usage: $0 BUILD_DIR SECONDS" >&2
+  exit 2
+fi
+build=$1
+seconds=$2
+
+# A few well-formed inputs to start from, so the fuzzer need not find the shapes by itself.
+seed() {
+  local corpus=$1 name=$2 text=$3
+  [ -e "$corpus/$name" ] || printf '%b' "$text" >"$corpus/$name"
+}
+
+for target in command_line_fuzz server_file_fuzz; do
+  binary=$build/tests/fuzz/$target
+  if [ ! -x "$binary" ]; then
+    echo "$binary is missing: build the target fuzz_targets first" >&2
+    exit 1
+  fi
+  corpus=$build/fuzz-corpus/$target
+  artifacts=$build/fuzz-artifacts/$target/
+  log=$build/fuzz-$target.log
+  mkdir -p "$corpus" "$artifacts"
+  case $target in
+    command_line_fuzz)
+      seed "$corpus" shell '"C:\\Program Files\\Tarnel\\tarnel.exe" c:\\my servers\\big one.tn /F3'
+      seed "$corpus" switches 'tarnel.exe /c /E /n /f1 /F6 afk -C "a""b" "" after'
+      ;;
+    server_file_fuzz)
+      seed "$corpus" plain 'Deathmatch\r\n192.168.0.10\r\n26000\r\nfourth\r\n'
+      seed "$corpus" odd 'name\nstill name\r\r\n\x1a26000'
+      ;;
+  esac
+  echo "fuzzing $target for $seconds s"
+  if ! "$binary" -max_total_time="$seconds" -timeout=10 -artifact_prefix="$artifacts" \
+      -print_final_stats=1 "$corpus" >"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    echo "$target failed: see $log and $artifacts" >&2
+    exit 1
+  fi
+  grep -E '^stat::number_of_executed_units' "$log" || true
+done

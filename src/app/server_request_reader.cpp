@@ -1,0 +1,43 @@
+// Reads the request from the command line, loads its server shortcut file, files a copy of it in
+// the server directory and seeds its launch count.
+#include "app/server_request_reader.h"
+
+#include "app/launch_stats.h"
+#include "core/errors.h"
+#include "core/launch_count.h"
+#include "core/text.h"
+
+namespace tarnel {
+
+RequestOutcome ReadServerRequest(const std::vector<std::string>& arguments,
+                                 const std::string& serverDir, Files& files, Profile& profile) {
+    RequestOutcome outcome;
+    outcome.request = ParseServerRequest(arguments);
+    const std::string& path = outcome.request.FilePath;
+    if (!files.FileExists(path)) {
+        return outcome;
+    }
+
+    // Reading stops as soon as the three lines are complete, however large the file is.
+    ServerFileReader reader;
+    bool readFailed = false;
+    try {
+        files.ReadPieces(path, [&reader](std::string_view piece) { return reader.Feed(piece); });
+    } catch (const IoError&) {
+        // What was read before the failure is kept, and the copy and seeding still run.
+        readFailed = true;
+    }
+    outcome.entry = reader.Entry();
+
+    if (!serverDir.empty()) {
+        // A refused copy (a file copied onto itself, say) is no reason to trouble the user.
+        files.Copy(path, serverDir + FileNameOf(path));
+        SeedLaunchCount(profile, StatisticsKey(outcome.entry.Ip, outcome.entry.Port));
+    }
+
+    outcome.warning = ServerFileWarning(readFailed, path, outcome.entry);
+    outcome.valid = outcome.warning.empty();
+    return outcome;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,35 @@
+// The choices start-up makes from the request: which road to take and what the main window shows.
+#include "core/startup_rules.h"
+
+#include "core/text.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr const char* kStatusPageBase = "http://status.tarnel.net/server.php";
+
+}  // namespace
+
+Road ChooseRoad(const ServerRequest& request, bool valid) {
+    if (request.StartFlag || (valid && !request.EditFlag && request.BindKey == 0)) {
+        return Road::OneShot;
+    }
+    return Road::Interactive;
+}
+
+std::string EditorHeading(bool fileExists, std::string_view filePath) {
+    return (fileExists ? "Edit server (" : "New server (") + FileNameOf(filePath) + ")";
+}
+
+std::string StatusPageAddress(std::string_view ip, std::string_view port) {
+    std::string address = kStatusPageBase;
+    address += "?server=";
+    address += ip;
+    address += "&port=";
+    address += port;
+    address += "&refresh=18";
+    return address;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,54 @@
+// Fuzz target: any bytes as the program's command line, split into arguments and read as a request.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/command_line.h"
+#include "core/server_request.h"
+#include "core/text.h"
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view commandLine(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> all = tarnel::SplitCommandLine(commandLine);
+    Require(!all.empty());
+
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        // An empty argument would have ended the list; quotes are removed; NUL ends the line.
+        Require(i == 0 || !all[i].empty());
+        Require(all[i].find_first_of(std::string_view("\"\0", 2)) == std::string::npos);
+        total += all[i].size();
+    }
+    Require(total <= size);
+
+    const std::vector<std::string> arguments(all.begin() + 1, all.end());
+    const tarnel::ServerRequest request = tarnel::ParseServerRequest(arguments);
+    Require(request.BindKey >= 0 && request.BindKey <= 5);
+    Require(request.FilePath.size() <= total + arguments.size());
+
+    // Letter case never decides what is a switch, so capitals throughout change only the path's
+    // case.
+    std::vector<std::string> upper;
+    for (const std::string& argument : arguments) {
+        upper.push_back(tarnel::UpcaseText(argument));
+    }
+    const tarnel::ServerRequest upperRequest = tarnel::ParseServerRequest(upper);
+    Require(upperRequest.FilePath == tarnel::UpcaseText(request.FilePath));
+    Require(upperRequest.CheckFlag == request.CheckFlag &&
+            upperRequest.EditFlag == request.EditFlag &&
+            upperRequest.StartFlag == request.StartFlag && upperRequest.BindKey == request.BindKey);
+    return 0;
+}

@@ -1,0 +1,253 @@
+#include "app/server_request_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "fakes.h"
+
+namespace tarnel {
+namespace {
+
+const std::string kServerDir = "C:\\servers\\";
+const std::string kPath = "c:\\my servers\\big one.tn";
+const std::vector<std::string> kPathArguments = {"c:\\my", "servers\\big", "one.tn"};
+const std::string kGoodFile = "Deathmatch\r\n192.168.0.10\r\n26000\r\n";
+const std::string kOpenFailure = "Error while opening file!\rc:\\my servers\\big one.tn";
+
+std::vector<std::string> Fields(const ServerEntry& entry) {
+    return {entry.Name, entry.Ip, entry.Port};
+}
+
+class ReadServerRequestTest : public ::testing::Test {
+protected:
+    RequestOutcome Read(const std::vector<std::string>& arguments = kPathArguments,
+                        const std::string& serverDir = kServerDir) {
+        return ReadServerRequest(arguments, serverDir, files, profile);
+    }
+    std::optional<std::string> Count(const std::string& key) const {
+        const auto found = profile.values.find({"tnstat.ini", key, "Connects"});
+        if (found == profile.values.end()) {
+            return std::nullopt;
+        }
+        return found->second;
+    }
+
+    FakeFiles files;
+    FakeProfile profile;
+};
+
+TEST_F(ReadServerRequestTest, ReadsCopiesAndSeedsAValidFile) {
+    files.files[kPath] = kGoodFile;
+    const RequestOutcome outcome = Read({"/e", "c:\\my", "servers\\big", "/C", "one.tn"});
+    EXPECT_TRUE(outcome.valid);
+    EXPECT_EQ(outcome.warning, "");
+    EXPECT_EQ(outcome.request.FilePath, kPath);
+    EXPECT_TRUE(outcome.request.EditFlag);
+    EXPECT_TRUE(outcome.request.CheckFlag);
+    EXPECT_EQ(Fields(outcome.entry), Fields({"Deathmatch", "192.168.0.10", "26000"}));
+    const std::vector<FakeFiles::CopyCall> copies = {{kPath, "C:\\servers\\big one.tn"}};
+    EXPECT_EQ(files.copies, copies);
+    EXPECT_EQ(files.files["C:\\servers\\big one.tn"], kGoodFile);
+    EXPECT_EQ(Count("192.168.0.10:26000"), "0");
+}
+
+TEST_F(ReadServerRequestTest, KeepsAnExistingCount) {
+    files.files[kPath] = kGoodFile;
+    profile.values[{"tnstat.ini", "192.168.0.10:26000", "Connects"}] = "5";
+    EXPECT_TRUE(Read().valid);
+    EXPECT_EQ(Count("192.168.0.10:26000"), "5");
+    EXPECT_EQ(profile.writes, 0);
+}
+
+TEST_F(ReadServerRequestTest, DoesNothingMoreWithoutAFile) {
+    files.files["c:\\other.tn"] = kGoodFile;
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {}, {"/N"}, kPathArguments, {"c:\\my", "afk", "server.tn", "/F2"}}) {
+        const RequestOutcome outcome = Read(arguments);
+        EXPECT_FALSE(outcome.valid);
+        EXPECT_EQ(outcome.warning, "");
+        EXPECT_EQ(Fields(outcome.entry), Fields({}));
+    }
+    EXPECT_EQ(files.bytesHanded, 0u);
+    EXPECT_TRUE(files.copies.empty());
+    EXPECT_EQ(profile.reads + profile.writes, 0);
+    EXPECT_TRUE(Read({"/n", "/f2"}).request.StartFlag);
+    EXPECT_EQ(Read({"/n", "/f2"}).request.BindKey, 2);
+}
+
+TEST_F(ReadServerRequestTest, WarnsAboutTheLastMissingFieldAfterCopyingAndSeeding) {
+    struct MissingCase {
+        std::string data;
+        std::string warning;
+        std::string key;
+    };
+    const std::vector<MissingCase> cases = {
+        {"Deathmatch\r\n", "No portnumber found!", ":"},
+        {"", "No portnumber found!", ":"},
+        {"Deathmatch\n192.168.0.10\n26000\n", "No portnumber found!", ":"},
+        {"\r\n192.168.0.10\r\n26000\r\n", "No servername found!", "192.168.0.10:26000"},
+        {"Deathmatch\r\n\r\n26000\r\n", "No IP found!", ":26000"},
+        {"\r\n\r\n26000\r\n", "No IP found!", ":26000"},
+        {"Deathmatch\r\n192.168.0.10\r\n", "No portnumber found!", "192.168.0.10:"},
+        {"Deathmatch\r\n192.168.0.10\x1A\r\n26000\r\n", "No portnumber found!", "192.168.0.10:"},
+    };
+    for (const auto& [data, warning, key] : cases) {
+        files.files.clear();
+        files.copies.clear();
+        profile.values.clear();
+        files.files[kPath] = data;
+        const RequestOutcome outcome = Read();
+        EXPECT_FALSE(outcome.valid) << data;
+        EXPECT_EQ(outcome.warning, warning) << data;
+        EXPECT_EQ(files.copies.size(), 1u) << data;
+        EXPECT_EQ(files.files["C:\\servers\\big one.tn"], data) << data;
+        EXPECT_EQ(Count(key), "0") << data;
+    }
+}
+
+TEST_F(ReadServerRequestTest, AFourthLineChangesNothing) {
+    files.files[kPath] = kGoodFile + "fourth\r\nfifth";
+    const RequestOutcome outcome = Read();
+    EXPECT_TRUE(outcome.valid);
+    EXPECT_EQ(Fields(outcome.entry), Fields({"Deathmatch", "192.168.0.10", "26000"}));
+}
+
+TEST_F(ReadServerRequestTest, ReadsTheSameInPiecesOfAnySize) {
+    files.files[kPath] = kGoodFile;
+    for (std::size_t size : {1, 2, 3, 11, 12, 13}) {
+        files.pieceSize = size;
+        const RequestOutcome outcome = Read();
+        EXPECT_TRUE(outcome.valid) << size;
+        EXPECT_EQ(Fields(outcome.entry), Fields({"Deathmatch", "192.168.0.10", "26000"})) << size;
+    }
+}
+
+TEST_F(ReadServerRequestTest, AFileThatCannotBeOpenedIsStillCopiedAndSeeded) {
+    files.files[kPath] = kGoodFile;
+    files.failures[kPath] = {0, 5};
+    const RequestOutcome outcome = Read();
+    EXPECT_FALSE(outcome.valid);
+    EXPECT_EQ(outcome.warning, kOpenFailure);
+    EXPECT_EQ(Fields(outcome.entry), Fields({}));
+    EXPECT_EQ(files.copies.size(), 1u);
+    EXPECT_EQ(Count(":"), "0");
+}
+
+TEST_F(ReadServerRequestTest, AFailureMidwayKeepsWhatWasRead) {
+    struct FailureCase {
+        std::string data;
+        std::size_t afterBytes;
+        ServerEntry entry;
+        std::string key;
+    };
+    const std::vector<FailureCase> cases = {
+        {kGoodFile, 14, {"Deathmatch", "19", ""}, "19:"},
+        {kGoodFile, 11, {"Deathmatch", "", ""}, ":"},
+        // All bytes arrived, and the close failed.
+        {"Deathmatch\r\n192.168.0.10\r\n26000",
+         std::string::npos,
+         {"Deathmatch", "192.168.0.10", "26000"},
+         "192.168.0.10:26000"},
+    };
+    files.pieceSize = 4;
+    for (const auto& [data, afterBytes, entry, key] : cases) {
+        profile.values.clear();
+        files.files[kPath] = data;
+        files.failures[kPath] = {afterBytes, 32};
+        const RequestOutcome outcome = Read();
+        EXPECT_FALSE(outcome.valid) << afterBytes;
+        EXPECT_EQ(outcome.warning, kOpenFailure) << afterBytes;
+        EXPECT_EQ(Fields(outcome.entry), Fields(entry)) << afterBytes;
+        EXPECT_EQ(Count(key), "0") << afterBytes;
+    }
+}
+
+TEST_F(ReadServerRequestTest, StopsReadingOnceTheThreeLinesAreIn) {
+    const std::string tail(10 * 1024 * 1024, 'x');
+    files.files[kPath] = kGoodFile + tail;
+    // A failure in the tail is never reached.
+    files.failures[kPath] = {kGoodFile.size() + tail.size() / 2, 5};
+    const RequestOutcome outcome = Read();
+    EXPECT_TRUE(outcome.valid);
+    EXPECT_EQ(outcome.warning, "");
+    EXPECT_LE(files.bytesHanded, files.pieceSize);
+}
+
+TEST_F(ReadServerRequestTest, TakesANameLineOfTenMegabytes) {
+    const std::string name(10 * 1024 * 1024, 'n');
+    files.files[kPath] = name + "\r\n192.168.0.10\r\n26000\r\n";
+    files.pieceSize = 65536;
+    const RequestOutcome outcome = Read();
+    EXPECT_TRUE(outcome.valid);
+    EXPECT_EQ(outcome.entry.Name, name);
+    EXPECT_EQ(outcome.entry.Port, "26000");
+}
+
+TEST_F(ReadServerRequestTest, KeepsBinaryBytesAsTheyAre) {
+    const std::string name("\0\xff\x01\x7f", 4);
+    files.files[kPath] = name + "\r\n\x80\r\n\x1b\r\n";
+    const RequestOutcome outcome = Read();
+    EXPECT_TRUE(outcome.valid);
+    EXPECT_EQ(Fields(outcome.entry), Fields({name, "\x80", "\x1b"}));
+    EXPECT_EQ(Count("\x80:\x1b"), "0");
+}
+
+TEST_F(ReadServerRequestTest, AFileOpenedFromTheServerDirectoryStaysIntact) {
+    const std::string path = kServerDir + "dm.tn";
+    files.files[path] = kGoodFile;
+    const RequestOutcome outcome = Read({path});
+    EXPECT_TRUE(outcome.valid);
+    EXPECT_EQ(outcome.warning, "");
+    const std::vector<FakeFiles::CopyCall> copies = {{path, path}};
+    EXPECT_EQ(files.copies, copies);
+    EXPECT_EQ(files.files[path], kGoodFile);
+    EXPECT_EQ(Count("192.168.0.10:26000"), "0");
+}
+
+TEST_F(ReadServerRequestTest, NamesTheCopyAfterThePartBehindTheLastColon) {
+    files.files["c:dm.tn"] = kGoodFile;
+    Read({"c:dm.tn"});
+    const std::vector<FakeFiles::CopyCall> copies = {{"c:dm.tn", kServerDir + "dm.tn"}};
+    EXPECT_EQ(files.copies, copies);
+}
+
+TEST_F(ReadServerRequestTest, HandsLongPathsOverWhole) {
+    const std::string dir = "C:\\" + std::string(200, 'd') + "\\";
+    const std::string name = std::string(100, 'f') + ".tn";
+    files.files[dir + name] = kGoodFile;
+    const std::string serverDir = "D:\\" + std::string(300, 's') + "\\";
+    EXPECT_TRUE(Read({dir + name}, serverDir).valid);
+    const std::vector<FakeFiles::CopyCall> copies = {{dir + name, serverDir + name}};
+    EXPECT_EQ(files.copies, copies);
+}
+
+TEST_F(ReadServerRequestTest, AnEmptyServerDirectorySkipsCopyAndSeeding) {
+    files.files[kPath] = "Deathmatch\r\n";
+    const RequestOutcome outcome = Read(kPathArguments, "");
+    EXPECT_EQ(outcome.warning, "No portnumber found!");
+    EXPECT_TRUE(files.copies.empty());
+    EXPECT_EQ(profile.reads + profile.writes, 0);
+}
+
+TEST_F(ReadServerRequestTest, AKeyWithALineBreakIsNotSeeded) {
+    files.files[kPath] = "Deathmatch\r\n192.168.0.10\n[x]\r\n26000\r\n";
+    const RequestOutcome outcome = Read();
+    EXPECT_TRUE(outcome.valid);
+    EXPECT_EQ(outcome.entry.Ip, "192.168.0.10\n[x]");
+    EXPECT_EQ(files.copies.size(), 1u);
+    EXPECT_EQ(profile.writes, 0);
+}
+
+TEST_F(ReadServerRequestTest, ARefusedStatisticsWriteEscapesAfterTheCopy) {
+    files.files[kPath] = kGoodFile;
+    profile.refuseWrites = true;
+    EXPECT_THROW(Read(), WriteError);
+    EXPECT_EQ(files.copies.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tarnel

@@ -1,0 +1,94 @@
+#include "core/server_request.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/command_line.h"
+
+namespace tarnel {
+namespace {
+
+struct RequestCase {
+    std::vector<std::string> arguments;
+    std::string filePath;
+    bool check;
+    bool edit;
+    bool start;
+    std::int32_t bindKey;
+};
+
+void ExpectRequest(const ServerRequest& request, const RequestCase& expected,
+                   const std::string& label) {
+    EXPECT_EQ(request.FilePath, expected.filePath) << label;
+    EXPECT_EQ(request.CheckFlag, expected.check) << label;
+    EXPECT_EQ(request.EditFlag, expected.edit) << label;
+    EXPECT_EQ(request.StartFlag, expected.start) << label;
+    EXPECT_EQ(request.BindKey, expected.bindKey) << label;
+}
+
+std::string Joined(const std::vector<std::string>& arguments) {
+    std::string label;
+    for (const std::string& argument : arguments) {
+        label += "[" + argument + "]";
+    }
+    return label;
+}
+
+TEST(ParseServerRequest, FollowsTheSwitchTable) {
+    const std::vector<RequestCase> cases = {
+        {{}, "", false, false, false, 0},
+        {{"c:\\my", "servers\\big", "one.tn"},
+         "c:\\my servers\\big one.tn",
+         false,
+         false,
+         false,
+         0},
+        {{"C:\\Servers\\DM.tn"}, "C:\\Servers\\DM.tn", false, false, false, 0},
+        {{"/C"}, "", true, false, false, 0},
+        {{"/c"}, "", true, false, false, 0},
+        {{"/e"}, "", false, true, false, 0},
+        {{"/n"}, "", false, false, true, 0},
+        {{"/f1"}, "", false, false, false, 1},
+        {{"/F5"}, "", false, false, false, 5},
+        {{"/F2", "/F4"}, "", false, false, false, 4},
+        {{"/F5", "x.tn", "/f1"}, "x.tn", false, false, false, 1},
+        {{"/N", "/F1"}, "", false, false, true, 1},
+        {{"/C", "/c", "/E"}, "", true, true, false, 0},
+        // Switches are taken out from between the path's pieces.
+        {{"c:\\my", "/E", "server.tn", "/C"}, "c:\\my server.tn", true, true, false, 0},
+        // A second character F drops the argument, switch or not.
+        {{"/F6"}, "", false, false, false, 0},
+        {{"/FOO"}, "", false, false, false, 0},
+        {{"/F0", "/F1x", "/F"}, "", false, false, false, 0},
+        {{"c:\\my", "afk", "server.tn"}, "c:\\my server.tn", false, false, false, 0},
+        {{"offline.tn"}, "", false, false, false, 0},
+        {{"\xe9"
+          "f"},
+         "",
+         false,
+         false,
+         false,
+         0},
+        // Anything else is a path piece, kept as it came.
+        {{"-C", "C"}, "-C C", false, false, false, 0},
+        {{"F", "f", "/"}, "F f /", false, false, false, 0},
+        {{"/c ", "/C1", "//C"}, "/c  /C1 //C", false, false, false, 0},
+        {{"/\xc9"}, "/\xc9", false, false, false, 0},
+    };
+    for (const RequestCase& expected : cases) {
+        ExpectRequest(ParseServerRequest(expected.arguments), expected, Joined(expected.arguments));
+    }
+}
+
+TEST(ParseServerRequest, ReadsWhatTheShellCommandPasses) {
+    const std::vector<std::string> all = SplitCommandLine(
+        "\"C:\\Program Files\\Tarnel\\tarnel.exe\" c:\\my servers\\big one.tn /F3");
+    ASSERT_FALSE(all.empty());
+    const RequestCase expected = {{}, "c:\\my servers\\big one.tn", false, false, false, 3};
+    ExpectRequest(ParseServerRequest({all.begin() + 1, all.end()}), expected, "shell command");
+}
+
+}  // namespace
+}  // namespace tarnel

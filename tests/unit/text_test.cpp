@@ -1,0 +1,67 @@
+#include "core/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarnel {
+namespace {
+
+using Cases = std::vector<std::pair<std::string, std::string>>;
+
+TEST(UpcaseText, ChangesOnlyPlainLetters) {
+    const Cases cases = {
+        {"", ""},
+        {"/f1", "/F1"},
+        {"abcxyz", "ABCXYZ"},
+        {"MiXeD 09", "MIXED 09"},
+        {"`{@[", "`{@["},  // the neighbours of the two letter ranges
+        {"\xe4\xe9\xf6\xfc\xff", "\xe4\xe9\xf6\xfc\xff"},
+        {std::string("a\0b", 3), std::string("A\0B", 3)},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(UpcaseText(text), expected) << text;
+    }
+}
+
+TEST(FileNameOf, TakesThePartAfterTheLastBackslashOrColon) {
+    const Cases cases = {
+        {"", ""},
+        {"one.tn", "one.tn"},
+        {"c:\\my servers\\big one.tn", "big one.tn"},
+        {"c:one.tn", "one.tn"},
+        {"c:\\servers\\", ""},
+        {"\\\\host\\share\\x.tn", "x.tn"},
+        {"c:\\dir\\a:b.tn", "b.tn"},
+        {"c:/dir/x.tn", "/dir/x.tn"},
+    };
+    for (const auto& [path, expected] : cases) {
+        EXPECT_EQ(FileNameOf(path), expected) << path;
+    }
+}
+
+TEST(DerivedName, StopsAtTheFirstDot) {
+    const Cases cases = {
+        {"my.server.tn", "my"},    {"big one.tn", "big one"},
+        {"noextension", ""},       {".tn", ""},
+        {"trailing.", "trailing"}, {"", ""},
+    };
+    for (const auto& [fileName, expected] : cases) {
+        EXPECT_EQ(DerivedName(fileName), expected) << fileName;
+    }
+}
+
+TEST(WithTrailingBackslash, AddsOneOnlyWhenMissing) {
+    const Cases cases = {
+        {"", ""},       {"c:\\servers", "c:\\servers\\"},   {"c:\\servers\\", "c:\\servers\\"},
+        {"c:", "c:\\"}, {"c:\\servers/", "c:\\servers/\\"}, {"\\", "\\"},
+    };
+    for (const auto& [dir, expected] : cases) {
+        EXPECT_EQ(WithTrailingBackslash(dir), expected) << dir;
+    }
+}
+
+}  // namespace
+}  // namespace tarnel
