@@ -98,6 +98,12 @@ void Application::ShowException(const std::exception& error) {
     ShowMessageBox(ModalOwner(), ErrorReportText(text), title_, MessageIcon::Stop);
 }
 
+void Application::ShowTaskbarButton() {
+    if (!IsWindowVisible(handle_)) {
+        ShowWindow(handle_, SW_SHOWNOACTIVATE);
+    }
+}
+
 HWND Application::ModalOwner() const {
     HWND active = GetActiveWindow();
     if (active && Form::FromHandle(active)) {

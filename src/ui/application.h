@@ -45,6 +45,9 @@ public:
     }
     void ShowException(const std::exception& error);
 
+    // The application's window carries the taskbar button once a form is shown.
+    void ShowTaskbarButton();
+
     // The window that a modal box should belong to: the active form, else the application's.
     HWND ModalOwner() const;
 

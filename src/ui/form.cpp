@@ -170,6 +170,7 @@ HFONT Form::FontFor(const FontSpec& font) {
 
 void Form::Show() {
     bool wasVisible = Visible();
+    Application::Instance().ShowTaskbarButton();
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
     if (!wasVisible) {
