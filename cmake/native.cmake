@@ -41,3 +41,11 @@ set(TARNEL_WIN64_DIR "" CACHE PATH "Folder of the 64-bit program and its test he
 if(TARNEL_WIN64_DIR AND EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt)
   add_subdirectory(tests/e2e)
 endif()
+
+# The sources keep the project's format.
+find_program(CLANG_FORMAT clang-format)
+if(CLANG_FORMAT)
+  file(GLOB_RECURSE FORMATTED_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp
+       ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/tests/*.cpp ${CMAKE_SOURCE_DIR}/tests/*.h)
+  add_test(NAME style.clang_format COMMAND ${CLANG_FORMAT} --dry-run --Werror ${FORMATTED_SOURCES})
+endif()

@@ -2,7 +2,7 @@
 # Installs what building and testing need on a Debian machine; quick when all is there.
 set -euo pipefail
 packages=(
-  make cmake g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev python3
+  make cmake g++ clang clang-format libclang-rt-14-dev libgtest-dev libbenchmark-dev python3
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine wine64 xvfb xauth imagemagick x11-utils
 )
