@@ -6,7 +6,7 @@ NATIVE := build/native
 FUZZ := build/fuzz
 ASSETS := assets/servers.GIF assets/join.gif assets/info.gif assets/Tarnel.url
 
-.PHONY: all deps build run test native unit bench fuzz format clean
+.PHONY: all deps build run test native unit e2e bench fuzz format clean
 
 all: build
 
@@ -32,6 +32,10 @@ native: deps
 
 unit: native
 	cd $(NATIVE) && ctest -j $(JOBS) -L unit --output-on-failure
+
+# The end-to-end tests alone: the 64-bit program under Wine and Xvfb.
+e2e: build native
+	cd $(NATIVE) && ctest -L e2e --output-on-failure
 
 test: build native
 	cd $(NATIVE) && ctest -j $(JOBS) --output-on-failure

@@ -72,8 +72,8 @@ LRESULT CALLBACK ExitWatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
-Form::Form(const FormSpec& spec, const ControlSpec* controls, std::size_t count)
-    : spec_(spec), controls_(controls), count_(count) {}
+Form::Form(const FormSpec& window, const ControlSpec* controls, std::size_t count)
+    : window_(window), controls_(controls), count_(count) {}
 
 Form::~Form() {
     if (hwnd_) {
@@ -88,23 +88,23 @@ void Form::Create() {
     HINSTANCE module = Application::Instance().Module();
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
-    if (!GetClassInfoExA(module, spec_.className, &wc)) {
+    if (!GetClassInfoExA(module, window_.className, &wc)) {
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = WindowProc;
         wc.hInstance = module;
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.hIcon = LoadIconA(module, MAKEINTRESOURCEA(spec_.iconId ? spec_.iconId : 1));
-        wc.lpszClassName = spec_.className;
+        wc.hIcon = LoadIconA(module, MAKEINTRESOURCEA(window_.iconId ? window_.iconId : 1));
+        wc.lpszClassName = window_.className;
         RegisterClassExA(&wc);
     }
-    DWORD style = StyleOf(spec_.border);
-    DWORD exStyle = spec_.topMost ? WS_EX_TOPMOST : 0;
-    RECT rect = {spec_.left, spec_.top, spec_.left + spec_.width, spec_.top + spec_.height};
-    if (spec_.clientSize) {
+    DWORD style = StyleOf(window_.border);
+    DWORD exStyle = window_.topMost ? WS_EX_TOPMOST : 0;
+    RECT rect = {window_.left, window_.top, window_.left + window_.width, window_.top + window_.height};
+    if (window_.clientSize) {
         AdjustWindowRectEx(&rect, style, FALSE, exStyle);
     }
-    hwnd_ = CreateWindowExA(exStyle, spec_.className, spec_.caption, style, spec_.left, spec_.top,
+    hwnd_ = CreateWindowExA(exStyle, window_.className, window_.caption, style, window_.left, window_.top,
                             rect.right - rect.left, rect.bottom - rect.top,
                             Application::Instance().Handle(), nullptr, module, this);
     if (!hwnd_) {
@@ -201,7 +201,7 @@ const Form::Child* Form::FindChild(HWND hwnd) const {
 
 const Form::Child& Form::Named(const char* name) const {
     for (const Child& child : children_) {
-        if (std::strcmp(child.spec->name, name) == 0) {
+        if (std::strcmp(child.layout->name, name) == 0) {
             return child;
         }
     }
@@ -230,7 +230,7 @@ void Form::FocusControl(const char* name) {
 void Form::FocusNextControl(bool backwards) {
     std::vector<const Child*> order;
     for (const Child& child : children_) {
-        if (child.spec->tabOrder != kNoTabStop && IsWindowEnabled(child.hwnd)) {
+        if (child.layout->tabOrder != kNoTabStop && IsWindowEnabled(child.hwnd)) {
             order.push_back(&child);
         }
     }
@@ -238,7 +238,7 @@ void Form::FocusNextControl(bool backwards) {
         return;
     }
     std::sort(order.begin(), order.end(),
-              [](const Child* a, const Child* b) { return a->spec->tabOrder < b->spec->tabOrder; });
+              [](const Child* a, const Child* b) { return a->layout->tabOrder < b->layout->tabOrder; });
     HWND focus = GetFocus();
     auto here = std::find_if(order.begin(), order.end(),
                              [focus](const Child* c) { return c->hwnd == focus; });
@@ -246,7 +246,7 @@ void Form::FocusNextControl(bool backwards) {
     std::size_t index = here == order.end() ? 0 : std::size_t(here - order.begin());
     std::size_t next = here == order.end() ? 0 : (backwards ? index + n - 1 : index + 1) % n;
     SetFocus(order[next]->hwnd);
-    if (order[next]->spec->kind == ControlKind::Edit) {
+    if (order[next]->layout->kind == ControlKind::Edit) {
         SendMessageA(order[next]->hwnd, EM_SETSEL, 0, -1);
     }
 }
@@ -274,7 +274,7 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 
 HBRUSH Form::LabelColors(HDC dc, HWND label) {
     const Child* child = FindChild(label);
-    std::uint32_t color = child ? child->spec->color : kWindowText;
+    std::uint32_t color = child ? child->layout->color : kWindowText;
     SetTextColor(dc, color == kWindowText ? GetSysColor(COLOR_WINDOWTEXT) : COLORREF(color));
     SetBkMode(dc, TRANSPARENT);
     return GetSysColorBrush(COLOR_BTNFACE);
@@ -304,14 +304,14 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED) {
                 if (const Child* child = FindChild(reinterpret_cast<HWND>(lParam))) {
-                    app.Guard([&] { OnClick(child->spec->name); });
+                    app.Guard([&] { OnClick(child->layout->name); });
                 }
                 return 0;
             }
             break;
         case WM_APP:
             if (const Child* child = FindChild(reinterpret_cast<HWND>(lParam))) {
-                app.Guard([&] { OnExit(child->spec->name); });
+                app.Guard([&] { OnExit(child->layout->name); });
             }
             return 0;
         case WM_CLOSE:

@@ -12,7 +12,7 @@ namespace tarnel::ui {
 
 class Form {
 public:
-    Form(const FormSpec& spec, const ControlSpec* controls, std::size_t count);
+    Form(const FormSpec& window, const ControlSpec* controls, std::size_t count);
     virtual ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -47,7 +47,7 @@ protected:
 
 private:
     struct Child {
-        const ControlSpec* spec;
+        const ControlSpec* layout;
         HWND hwnd;
         HFONT font;
     };
@@ -61,7 +61,7 @@ private:
     HBRUSH LabelColors(HDC dc, HWND label);
     void HandleClose();
 
-    FormSpec spec_;
+    FormSpec window_;
     const ControlSpec* controls_;
     std::size_t count_;
     HWND hwnd_ = nullptr;

@@ -1,0 +1,220 @@
+"""The server request of the real program under Wine: the server shortcut file named on the command
+line is read, copied into the server directory and its launch count seeded; missing fields, files
+that cannot be read and odd command lines are reported or dropped as the user should see them."""
+
+from harness import INBOX_WIN, SERVERS_WIN, Case, control, field_texts
+
+VALID_SERVER = b"Deathmatch\r\n192.168.0.10\r\n26000\r\n"
+VALID_KEY = "192.168.0.10:26000"
+OTHER_SERVER = {"10.1.1.1:27500": {"Connects": "7"}}
+
+
+class CopyAndSeed(Case):
+    def test_valid_file_is_copied_and_its_launch_count_seeded(self):
+        rows = [
+            # count stored before the run, count after it
+            (None, "0"),
+            ("5", "5"),
+            ("-1", "0"),
+            ("abc", "0"),
+            ("", "0"),
+            ("0x1F", "0x1F"),  # reads as 31, so it is left alone
+            ("0xFFFFFFFF", "0"),  # the 32-bit pattern of -1
+        ]
+        s = self.s
+        for before, after in rows:
+            with self.subTest(before=before):
+                s.reset()
+                s.write_settings()
+                stats = dict(OTHER_SERVER)
+                if before is not None:
+                    stats[VALID_KEY] = {"Connects": before}
+                s.write_ini("tnstat.ini", stats)
+                s.start(s.write_input("dm.tn", VALID_SERVER), "/E")
+                window = s.main_window()
+                if before is None:
+                    s.screenshot("main-window-edit-server", window)
+                self.assertEqual(field_texts(window)["Label2"], "Edit server (dm.tn)")
+                self.assertEqual(
+                    [field_texts(window)[name] for name in ("Edit2", "Edit3", "Edit4")],
+                    ["Deathmatch", "192.168.0.10", "26000"])
+                self.assertEqual(s.read_bytes(SERVERS_WIN + "dm.tn"), VALID_SERVER)
+                self.assertEqual(s.read_ini("tnstat.ini"),
+                                 dict(OTHER_SERVER, **{VALID_KEY: {"Connects": after}}))
+                self.assertEqual(s.close_main(window), 0)
+
+    def test_file_in_the_server_directory_itself_stays_intact(self):
+        s = self.s
+        for spelling in [SERVERS_WIN + "self.tn", "c:\\TN\\SERVERS\\self.tn",
+                         INBOX_WIN + "..\\servers\\self.tn"]:
+            with self.subTest(spelling):
+                s.reset()
+                s.write_settings()
+                with open(s.host(SERVERS_WIN + "self.tn"), "wb") as f:
+                    f.write(VALID_SERVER)
+                s.start(spelling, "/E")
+                window = s.main_window()
+                self.assertEqual(field_texts(window)["Edit2"], "Deathmatch")
+                self.assertEqual(s.read_bytes(SERVERS_WIN + "self.tn"), VALID_SERVER)
+                self.assertEqual(s.close_main(window), 0)
+                self.assertEqual(s.read_bytes(SERVERS_WIN + "self.tn"), VALID_SERVER)
+
+
+class Warnings(Case):
+    def test_missing_fields_are_reported_port_before_ip_before_name(self):
+        rows = [
+            # file name, content, message, Edit2, Edit3, Edit4, statistics key
+            ("my.server.tn", b"\r\n10.0.0.1\r\n26000\r\n", "No servername found!", "my",
+             "10.0.0.1", "26000", "10.0.0.1:26000"),
+            ("noip.tn", b"Name\r\n\r\n26000\r\n", "No IP found!", "Name", "", "26000",
+             ":26000"),
+            ("nameless.tn", b"\r\n\r\n26000\r\n", "No IP found!", "nameless", "", "26000",
+             ":26000"),
+            ("noport.tn", b"Name\r\n10.0.0.1\r\n", "No portnumber found!", "Name", "10.0.0.1",
+             "26000", "10.0.0.1:"),
+            ("nameonly.tn", b"Name only\r\n", "No portnumber found!", "Name only", "", "26000",
+             ":"),
+            ("empty.tn", b"", "No portnumber found!", "empty", "", "26000", ":"),
+            ("blank.tn", b"\r\n\r\n\r\n", "No portnumber found!", "blank", "", "26000", ":"),
+            ("ctrlz.tn", b"Name\r\n10.0.0.1\x1a\r\n26000\r\n", "No portnumber found!", "Name",
+             "10.0.0.1", "26000", "10.0.0.1:"),
+            # LF alone is an ordinary character: everything lands in the name.
+            ("unix.tn", b"Name\n10.0.0.1\n26000\n", "No portnumber found!", None, "", "26000",
+             ":"),
+        ]
+        s = self.s
+        for name, content, message, edit2, edit3, edit4, key in rows:
+            with self.subTest(name):
+                s.reset()
+                s.write_settings()
+                s.start(s.write_input(name, content))
+                box = s.msgbox(keep=True)
+                if name == "noport.tn":
+                    s.screenshot("warning-no-portnumber")
+                self.assertEqual((box["caption"], box["text"], box["icon"], box["buttons"]),
+                                 ("Warning", message, "warning", ["OK"]))
+                self.assertEqual([w["class"] for w in s.windows()], ["#32770"],
+                                 "the warning comes before the main window")
+                s.msgbox()
+                window = s.main_window()
+                texts = field_texts(window)
+                self.assertEqual(texts["Label2"], "Edit server (%s)" % name)
+                if edit2 is not None:
+                    self.assertEqual(texts["Edit2"], edit2)
+                self.assertEqual((texts["Edit3"], texts["Edit4"]), (edit3, edit4))
+                self.assertEqual(s.boxes(), [], "one warning only")
+                self.assertEqual(s.read_bytes(SERVERS_WIN + name), content)
+                self.assertEqual(s.read_ini("tnstat.ini"), {key: {"Connects": "0"}})
+                self.assertEqual(s.close_main(window), 0)
+
+    def test_file_that_cannot_be_opened_is_reported_with_its_path(self):
+        s = self.s
+        s.write_settings()
+        path = s.write_input("locked.tn", VALID_SERVER)
+        with s.hold_open(path):
+            s.start(path)
+            box = s.msgbox(keep=True)
+            s.screenshot("warning-open-error")
+            s.msgbox()
+            self.assertEqual((box["caption"], box["text"], box["icon"]),
+                             ("Warning", "Error while opening file!\r" + path, "warning"))
+            window = s.main_window()
+            texts = field_texts(window)
+            self.assertEqual([texts[name] for name in ("Label2", "Edit2", "Edit3", "Edit4")],
+                             ["Edit server (locked.tn)", "locked", "", "26000"])
+            # Seeded with the fields as far as they were read: none.
+            self.assertEqual(s.read_ini("tnstat.ini"), {":": {"Connects": "0"}})
+            self.assertEqual(s.close_main(window), 0)
+        self.assertEqual(s.read_bytes(path), VALID_SERVER)
+
+
+class CommandLine(Case):
+    def test_split_path_is_rejoined_and_switches_are_taken_out(self):
+        files = {
+            "my servers\\big one.tn": b"Big One\r\n10.0.0.1\r\n26000\r\n",
+            "my server.tn": b"My Server\r\n10.0.0.2\r\n26000\r\n",
+            "x.tn": b"X\r\n10.0.0.3\r\n26000\r\n",
+        }
+        rows = [
+            # arguments, heading, Edit2
+            ([INBOX_WIN + "my", "servers\\big", "one.tn", "/e"], "Edit server (big one.tn)",
+             "Big One"),
+            # "afk" has an F second: dropped like an unknown switch.
+            ([INBOX_WIN + "my", "afk", "server.tn", "/E"], "Edit server (my server.tn)",
+             "My Server"),
+            (["/e", INBOX_WIN + "x.tn", "offline.tn", "/F6", "/FOO"], "Edit server (x.tn)", "X"),
+            ([INBOX_WIN + "x.tn", "-C", "/e"], "New server (x.tn -C)", "x"),
+            ([INBOX_WIN + "x.tn", "C", "/e"], "New server (x.tn C)", "x"),
+        ]
+        s = self.s
+        for args, heading, edit2 in rows:
+            with self.subTest(args=args):
+                s.reset()
+                s.write_settings()
+                s.makedirs(INBOX_WIN + "my servers")
+                for name, content in files.items():
+                    s.write_input(name, content)
+                s.start(*args)
+                window = s.main_window()
+                self.assertEqual(field_texts(window)["Label2"], heading)
+                self.assertEqual(field_texts(window)["Edit2"], edit2)
+                self.assertEqual(s.boxes(), [])
+                self.assertEqual(s.close_main(window), 0)
+
+
+class BadInput(Case):
+    def test_ten_megabyte_line(self):
+        big = b"N" * (10 << 20)
+        rows = [
+            # content, Edit2
+            (big + b"\r\n10.0.0.1\r\n26000\r\n", big.decode("ascii")),
+            # After the third line: never read, but copied whole.
+            (b"Name\r\n10.0.0.1\r\n26000\r\n" + big, "Name"),
+        ]
+        s = self.s
+        for content, edit2 in rows:
+            with self.subTest(edit2=edit2[:10]):
+                s.reset()
+                s.write_settings()
+                s.start(s.write_input("big.tn", content), "/E")
+                window = s.main_window(timeout_ms=60000)
+                texts = s.driver("wait-window", "--hwnd", window["hwnd"], "--max-text",
+                                 len(big) + 1, timeout_ms=60000)["window"]
+                shown = field_texts(texts)
+                self.assertEqual(shown["Label2"], "Edit server (big.tn)")
+                self.assertEqual(len(shown["Edit2"]), len(edit2))
+                self.assertTrue(shown["Edit2"] == edit2, "Edit2 holds the whole name line")
+                self.assertEqual(shown["Edit3"], "10.0.0.1")
+                self.assertTrue(s.read_bytes(SERVERS_WIN + "big.tn") == content, "copied whole")
+                self.assertEqual(s.read_ini("tnstat.ini"), {"10.0.0.1:26000": {"Connects": "0"}})
+                self.assertEqual(s.close_main(window), 0)
+
+    def test_binary_bytes(self):
+        s = self.s
+        s.write_settings()
+        # A NUL inside the name, control and high bytes in the IP, Ctrl-Z inside the port, and
+        # bytes after it that are never read.
+        content = b"bin\x00ary\x01\xff\r\n10.0.0.\x7f\x80\r\n2\x1a6000\r\n\x00\xfe\xff"
+        s.start(s.write_input("binary.tn", content), "/E")
+        window = s.main_window()
+        texts = field_texts(window)
+        self.assertEqual(texts["Label2"], "Edit server (binary.tn)")
+        self.assertEqual(texts["Edit2"], "bin", "an edit field shows a text up to its NUL")
+        self.assertEqual((texts["Edit3"], texts["Edit4"]), ("10.0.0.\x7f\u20ac", "2"))
+        self.assertEqual(s.read_bytes(SERVERS_WIN + "binary.tn"), content)
+        stats = s.read_bytes("C:\\windows\\tnstat.ini")
+        self.assertIn(b"[10.0.0.\x7f\x80:2]\r\nConnects=0\r\n", stats)
+        self.assertEqual(s.close_main(window), 0)
+
+    def test_directory_named_like_a_server_file_counts_as_no_file(self):
+        s = self.s
+        s.write_settings()
+        s.makedirs(INBOX_WIN + "x.tn")
+        s.start(INBOX_WIN + "x.tn", "/E")
+        window = s.main_window()
+        self.assertEqual(field_texts(window)["Label2"], "New server (x.tn)")
+        self.assertEqual(field_texts(window)["Edit2"], "x")
+        self.assertEqual(s.boxes(), [])
+        self.assertEqual([n for n in s.listdir(SERVERS_WIN) if n.endswith(".tn")], [])
+        self.assertIsNone(s.read_ini("tnstat.ini"))
+        self.assertEqual(s.close_main(window), 0)

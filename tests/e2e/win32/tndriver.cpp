@@ -1,0 +1,528 @@
+// tndriver: drives the windows of a running program for the end-to-end tests. One command per run;
+// each answers one JSON object on standard output and exits 0 on success, 1 on failure or timeout,
+// 2 on a usage error. Commands that wait poll until their timeout.
+//
+//   tndriver [--image tarnel.exe] [--timeout ms] [--max-text n] COMMAND [options]
+//   list [--all]                          windows of the program with their controls
+//   wait-window [--caption C] [--class K] a top-level window shows and its program answers
+//   wait-gone [--caption C] [--class K] | --hwnd H
+//   set-text  CONTROL --text T            WM_SETTEXT
+//   click     CONTROL                     BM_CLICK, posted so a modal box it opens cannot block us
+//   focus     CONTROL                     moves the input focus, as a click into a field would
+//   close     --caption C | --hwnd H      WM_CLOSE, as the close button sends
+//   msgbox    [--caption C] [--button B] [--keep]   reads a message box, then presses B (OK)
+//   prompt    --caption C [--text T] [--button B] [--keep]  answers an input dialog (OK)
+//   hold      --path P                    opens P sharing nothing, until stdin closes or timeout
+// CONTROL is --hwnd H, or --caption C (its window) with one of --button TEXT (text without the
+// access-key ampersands), --id N, --at X,Y (a point in the window's client area) or --class K
+// [--nth N].
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "icon_kind.h"
+#include "json_writer.h"
+#include "window_info.h"
+
+using namespace tndriver;
+
+namespace {
+
+constexpr DWORD kPollMs = 50;
+constexpr int kMessageTextId = 0xFFFF;  // the text label of a system message box
+
+struct Options {
+    std::wstring image = L"tarnel.exe";
+    DWORD timeoutMs = 10000;
+    std::size_t maxChars = 4096;
+    std::wstring command;
+    std::map<std::wstring, std::wstring> values;
+    bool all = false;
+    bool keep = false;
+
+    bool Has(const wchar_t* name) const { return values.count(name) != 0; }
+    const std::wstring& Get(const wchar_t* name) const { return values.at(name); }
+};
+
+struct UsageError {
+    std::string message;
+};
+
+int Emit(const std::string& json, int code) {
+    std::fputs(json.c_str(), stdout);
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
+    return code;
+}
+
+int Fail(const std::string& error, const std::string& extraKey = "",
+         const std::string& extraJson = "") {
+    JsonObject json;
+    json.Bool("ok", false).Text("error", error);
+    if (!extraKey.empty()) {
+        json.Raw(extraKey.c_str(), extraJson);
+    }
+    return Emit(json.Str(), 1);
+}
+
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) {
+        out += c < 0x80 ? static_cast<char>(c) : '?';
+    }
+    return out;
+}
+
+Options Parse(int argc, wchar_t** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::wstring arg = argv[i];
+        if (arg == L"--all") {
+            options.all = true;
+        } else if (arg == L"--keep") {
+            options.keep = true;
+        } else if (arg.rfind(L"--", 0) == 0) {
+            if (i + 1 >= argc) {
+                throw UsageError{"missing value for " + Narrow(arg)};
+            }
+            std::wstring value = argv[++i];
+            if (arg == L"--image") {
+                options.image = value;
+            } else if (arg == L"--timeout") {
+                options.timeoutMs = static_cast<DWORD>(std::wcstoul(value.c_str(), nullptr, 10));
+            } else if (arg == L"--max-text") {
+                options.maxChars = std::wcstoul(value.c_str(), nullptr, 10);
+            } else {
+                options.values[arg.substr(2)] = value;
+            }
+        } else if (options.command.empty()) {
+            options.command = arg;
+        } else {
+            throw UsageError{"unexpected argument " + Narrow(arg)};
+        }
+    }
+    if (options.command.empty()) {
+        throw UsageError{"no command"};
+    }
+    return options;
+}
+
+HWND ParseHandle(const std::wstring& text) {
+    return reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::wcstoull(text.c_str(), nullptr, 0)));
+}
+
+// Calls `attempt` until it yields a window or the timeout passes.
+HWND Poll(DWORD timeoutMs, const std::function<HWND()>& attempt) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (HWND found = attempt()) {
+            return found;
+        }
+        if (GetTickCount() - start >= timeoutMs) {
+            return nullptr;
+        }
+        Sleep(kPollMs);
+    }
+}
+
+std::vector<HWND> ProgramWindows(const Options& options) {
+    return TopLevelWindows(FindProcesses(options.image), options.all);
+}
+
+std::string ListJson(const Options& options) {
+    std::vector<DWORD> processes = FindProcesses(options.image);
+    std::vector<std::string> pids;
+    for (DWORD pid : processes) {
+        pids.push_back(std::to_string(pid));
+    }
+    std::vector<std::string> windows;
+    for (HWND hwnd : TopLevelWindows(processes, options.all)) {
+        std::string description = DescribeWindow(hwnd, options.maxChars);
+        // A window destroyed while it was read would show up empty.
+        if (IsWindow(hwnd)) {
+            windows.push_back(description);
+        }
+    }
+    JsonObject json;
+    json.Bool("ok", true).Raw("processes", JsonArray(pids)).Raw("windows", JsonArray(windows));
+    return json.Str();
+}
+
+// What the program shows at the moment, added to every failure so that a log says why.
+int FailWithScreen(const std::string& error, const Options& options) {
+    return Fail(error, "now", ListJson(options));
+}
+
+bool MatchesWindow(HWND hwnd, const Options& options) {
+    if (!IsWindowVisible(hwnd)) {
+        return false;
+    }
+    if (options.Has(L"class") &&
+        _wcsicmp(ClassName(hwnd).c_str(), options.Get(L"class").c_str()) != 0) {
+        return false;
+    }
+    return !options.Has(L"caption") ||
+           WindowText(hwnd, options.Get(L"caption").size() + 1) == options.Get(L"caption");
+}
+
+HWND FindWindowNow(const Options& options) {
+    if (options.Has(L"hwnd")) {
+        HWND hwnd = ParseHandle(options.Get(L"hwnd"));
+        return IsWindow(hwnd) ? hwnd : nullptr;
+    }
+    for (HWND hwnd : ProgramWindows(options)) {
+        if (MatchesWindow(hwnd, options)) {
+            return hwnd;
+        }
+    }
+    return nullptr;
+}
+
+bool ControlMatches(HWND control, HWND window, const Options& options) {
+    if (options.Has(L"button")) {
+        std::wstring text = WindowText(control, 256);
+        return text == options.Get(L"button") || StripAccessKeys(text) == options.Get(L"button");
+    }
+    if (options.Has(L"id")) {
+        return GetDlgCtrlID(control) == std::wcstol(options.Get(L"id").c_str(), nullptr, 0);
+    }
+    if (options.Has(L"at")) {
+        int x = 0;
+        int y = 0;
+        if (std::swscanf(options.Get(L"at").c_str(), L"%d,%d", &x, &y) != 2) {
+            throw UsageError{"--at wants X,Y"};
+        }
+        RECT rect{};
+        GetWindowRect(control, &rect);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+        POINT point{x, y};
+        return GetParent(control) == window && PtInRect(&rect, point);
+    }
+    if (options.Has(L"class")) {
+        return _wcsicmp(ClassName(control).c_str(), options.Get(L"class").c_str()) == 0;
+    }
+    throw UsageError{"no control given (--hwnd, --button, --id, --at or --class)"};
+}
+
+HWND FindControlNow(const Options& options) {
+    if (options.Has(L"hwnd")) {
+        HWND hwnd = ParseHandle(options.Get(L"hwnd"));
+        return IsWindow(hwnd) ? hwnd : nullptr;
+    }
+    Options windowOnly = options;
+    windowOnly.values.erase(L"class");
+    windowOnly.values.erase(L"hwnd");
+    long nth = options.Has(L"nth") ? std::wcstol(options.Get(L"nth").c_str(), nullptr, 10) : 0;
+    for (HWND window : ProgramWindows(options)) {
+        if (!MatchesWindow(window, windowOnly)) {
+            continue;
+        }
+        long seen = 0;
+        for (HWND control : ChildWindows(window)) {
+            if (ControlMatches(control, window, options) && seen++ == nth) {
+                return control;
+            }
+        }
+    }
+    return nullptr;
+}
+
+HWND FocusOf(HWND hwnd) {
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(hwnd, nullptr), &gui) ? gui.hwndFocus
+                                                                           : nullptr;
+}
+
+int ControlAnswer(HWND control, const Options& options) {
+    JsonObject json;
+    json.Bool("ok", true)
+        .Raw("control", DescribeControl(control, FocusOf(control), options.maxChars));
+    return Emit(json.Str(), 0);
+}
+
+bool WaitGone(HWND hwnd, DWORD timeoutMs) {
+    return Poll(timeoutMs, [&]() -> HWND {
+               return IsWindow(hwnd) && IsWindowVisible(hwnd) ? nullptr : hwnd;
+           }) != nullptr;
+}
+
+HWND ButtonIn(HWND window, const std::wstring& text) {
+    for (HWND control : ChildWindows(window)) {
+        if (_wcsicmp(ClassName(control).c_str(), L"Button") != 0) {
+            continue;
+        }
+        std::wstring caption = WindowText(control, 256);
+        if (caption == text || StripAccessKeys(caption) == text) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> ButtonTexts(HWND window) {
+    std::vector<std::string> texts;
+    for (HWND control : ChildWindows(window)) {
+        if (_wcsicmp(ClassName(control).c_str(), L"Button") == 0 && IsWindowVisible(control)) {
+            texts.push_back(JsonString(WindowText(control, 256)));
+        }
+    }
+    return texts;
+}
+
+// Presses the button the way a user's click does, then waits for its window to go.
+int PressAndReport(HWND window, const std::wstring& buttonText, JsonObject& json,
+                   const Options& options) {
+    if (!options.keep) {
+        HWND button = ButtonIn(window, buttonText);
+        if (!button) {
+            return Fail("no button " + Narrow(buttonText), "window",
+                        DescribeWindow(window, options.maxChars));
+        }
+        PostMessageW(button, BM_CLICK, 0, 0);
+        if (!WaitGone(window, options.timeoutMs)) {
+            return Fail("window stayed after " + Narrow(buttonText), "window",
+                        DescribeWindow(window, options.maxChars));
+        }
+        json.Text("pressed", buttonText);
+    }
+    return Emit(json.Str(), 0);
+}
+
+int CmdList(const Options& options) {
+    return Emit(ListJson(options), 0);
+}
+
+// Answers once the window shows and its program answers for all of its controls, so that the
+// texts read are the program's current ones.
+int CmdWaitWindow(const Options& options) {
+    std::string description;
+    HWND hwnd = Poll(options.timeoutMs, [&]() -> HWND {
+        HWND found = FindWindowNow(options);
+        bool answered = true;
+        if (found) {
+            description = DescribeWindow(found, options.maxChars, &answered);
+        }
+        return answered ? found : nullptr;
+    });
+    if (!hwnd) {
+        return FailWithScreen(description.empty() ? "timeout" : "timeout: the program is busy",
+                              options);
+    }
+    JsonObject json;
+    json.Bool("ok", true).Raw("window", description);
+    return Emit(json.Str(), 0);
+}
+
+int CmdWaitGone(const Options& options) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        HWND hwnd = FindWindowNow(options);
+        if (!hwnd || !IsWindowVisible(hwnd)) {
+            return Emit("{\"ok\":true}", 0);
+        }
+        if (GetTickCount() - start >= options.timeoutMs) {
+            return FailWithScreen("timeout", options);
+        }
+        Sleep(kPollMs);
+    }
+}
+
+int CmdSetText(const Options& options) {
+    if (!options.Has(L"text")) {
+        throw UsageError{"set-text needs --text"};
+    }
+    HWND control = Poll(options.timeoutMs, [&] { return FindControlNow(options); });
+    if (!control) {
+        return FailWithScreen("no such control", options);
+    }
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(control, WM_SETTEXT, 0,
+                             reinterpret_cast<LPARAM>(options.Get(L"text").c_str()),
+                             SMTO_ABORTIFHUNG, options.timeoutMs, &result)) {
+        return Fail("the window did not answer");
+    }
+    return ControlAnswer(control, options);
+}
+
+int CmdClick(const Options& options) {
+    HWND control = Poll(options.timeoutMs, [&] { return FindControlNow(options); });
+    if (!control) {
+        return FailWithScreen("no such control", options);
+    }
+    PostMessageW(control, BM_CLICK, 0, 0);
+    return Emit("{\"ok\":true}", 0);
+}
+
+int CmdFocus(const Options& options) {
+    HWND control = Poll(options.timeoutMs, [&] { return FindControlNow(options); });
+    if (!control) {
+        return FailWithScreen("no such control", options);
+    }
+    // Sharing the program's input state lets SetFocus work across the process boundary; the
+    // program's own thread receives WM_KILLFOCUS and WM_SETFOCUS as on a real click.
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    DWORD target = GetWindowThreadProcessId(control, nullptr);
+    DWORD self = GetCurrentThreadId();
+    if (AttachThreadInput(self, target, TRUE)) {
+        SetFocus(control);
+        AttachThreadInput(self, target, FALSE);
+    }
+    if (!Poll(options.timeoutMs, [&] { return FocusOf(control) == control ? control : nullptr; })) {
+        return Fail("focus did not move", "control",
+                    DescribeControl(control, FocusOf(control), options.maxChars));
+    }
+    return ControlAnswer(control, options);
+}
+
+int CmdClose(const Options& options) {
+    if (!options.Has(L"caption") && !options.Has(L"hwnd")) {
+        throw UsageError{"close needs --caption or --hwnd"};
+    }
+    HWND hwnd = Poll(options.timeoutMs, [&] { return FindWindowNow(options); });
+    if (!hwnd) {
+        return FailWithScreen("no such window", options);
+    }
+    PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    return Emit("{\"ok\":true}", 0);
+}
+
+HWND MessageText(HWND dialog) {
+    for (HWND control : ChildWindows(dialog)) {
+        if (GetDlgCtrlID(control) == kMessageTextId &&
+            _wcsicmp(ClassName(control).c_str(), L"Static") == 0) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+std::string IconOf(HWND dialog, DWORD timeoutMs) {
+    for (HWND control : ChildWindows(dialog)) {
+        LONG style = GetWindowLongW(control, GWL_STYLE);
+        if (_wcsicmp(ClassName(control).c_str(), L"Static") != 0 ||
+            (style & SS_TYPEMASK) != SS_ICON || !IsWindowVisible(control)) {
+            continue;
+        }
+        // The box may not have painted yet when it first shows.
+        std::string kind = "unknown";
+        Poll(timeoutMs, [&]() -> HWND {
+            kind = StandardIconShown(control);
+            return kind == "unknown" ? nullptr : control;
+        });
+        return kind;
+    }
+    return "none";
+}
+
+int CmdMsgBox(const Options& options) {
+    Options boxes = options;
+    boxes.values[L"class"] = L"#32770";
+    HWND dialog = Poll(options.timeoutMs, [&]() -> HWND {
+        HWND found = FindWindowNow(boxes);
+        return found && MessageText(found) ? found : nullptr;
+    });
+    if (!dialog) {
+        return FailWithScreen("no message box", options);
+    }
+    long long length = 0;
+    JsonObject json;
+    json.Bool("ok", true)
+        .Text("caption", WindowText(dialog, options.maxChars))
+        .Text("text", WindowText(MessageText(dialog), options.maxChars, &length))
+        .Number("text_length", length)
+        .Text("icon", IconOf(dialog, 2000))
+        .Raw("buttons", JsonArray(ButtonTexts(dialog)))
+        .Raw("owner", HandleText(GetWindow(dialog, GW_OWNER)));
+    return PressAndReport(dialog, options.Has(L"button") ? options.Get(L"button") : L"OK", json,
+                          options);
+}
+
+int CmdPrompt(const Options& options) {
+    if (!options.Has(L"caption")) {
+        throw UsageError{"prompt needs --caption"};
+    }
+    HWND dialog = Poll(options.timeoutMs, [&] { return FindWindowNow(options); });
+    if (!dialog) {
+        return FailWithScreen("no such window", options);
+    }
+    // Read it as it first shows, before any answer is typed.
+    JsonObject json;
+    json.Bool("ok", true).Raw("window", DescribeWindow(dialog, options.maxChars));
+    if (options.Has(L"text")) {
+        HWND edit = nullptr;
+        for (HWND control : ChildWindows(dialog)) {
+            if (_wcsicmp(ClassName(control).c_str(), L"Edit") == 0) {
+                edit = control;
+                break;
+            }
+        }
+        if (!edit) {
+            return Fail("no edit field", "window", DescribeWindow(dialog, options.maxChars));
+        }
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(edit, WM_SETTEXT, 0,
+                            reinterpret_cast<LPARAM>(options.Get(L"text").c_str()),
+                            SMTO_ABORTIFHUNG, options.timeoutMs, &result);
+    }
+    return PressAndReport(dialog, options.Has(L"button") ? options.Get(L"button") : L"OK", json,
+                          options);
+}
+
+DWORD WINAPI DrainInput(LPVOID) {
+    char buffer[256];
+    DWORD got = 0;
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    while (ReadFile(input, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    }
+    return 0;
+}
+
+int CmdHold(const Options& options) {
+    if (!options.Has(L"path")) {
+        throw UsageError{"hold needs --path"};
+    }
+    HANDLE file = CreateFileW(options.Get(L"path").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return Fail("cannot open, error " + std::to_string(GetLastError()));
+    }
+    Emit("{\"ok\":true}", 0);
+    HANDLE reader = CreateThread(nullptr, 0, DrainInput, nullptr, 0, nullptr);
+    WaitForSingleObject(reader, options.timeoutMs);
+    CloseHandle(file);
+    return 0;
+}
+
+}  // namespace
+
+int main() {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    const std::map<std::wstring, int (*)(const Options&)> commands = {
+        {L"list", CmdList},          {L"wait-window", CmdWaitWindow},
+        {L"wait-gone", CmdWaitGone}, {L"set-text", CmdSetText},
+        {L"click", CmdClick},        {L"focus", CmdFocus},
+        {L"close", CmdClose},        {L"msgbox", CmdMsgBox},
+        {L"prompt", CmdPrompt},      {L"hold", CmdHold},
+    };
+    try {
+        Options options = Parse(argc, argv);
+        auto command = commands.find(options.command);
+        if (command == commands.end()) {
+            throw UsageError{"unknown command " + Narrow(options.command)};
+        }
+        return command->second(options);
+    } catch (const UsageError& error) {
+        JsonObject json;
+        json.Bool("ok", false).Text("error", "usage: " + error.message);
+        return Emit(json.Str(), 2);
+    }
+}
