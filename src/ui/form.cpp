@@ -100,12 +100,13 @@ void Form::Create() {
     }
     DWORD style = StyleOf(window_.border);
     DWORD exStyle = window_.topMost ? WS_EX_TOPMOST : 0;
-    RECT rect = {window_.left, window_.top, window_.left + window_.width, window_.top + window_.height};
+    RECT rect = {window_.left, window_.top, window_.left + window_.width,
+                 window_.top + window_.height};
     if (window_.clientSize) {
         AdjustWindowRectEx(&rect, style, FALSE, exStyle);
     }
-    hwnd_ = CreateWindowExA(exStyle, window_.className, window_.caption, style, window_.left, window_.top,
-                            rect.right - rect.left, rect.bottom - rect.top,
+    hwnd_ = CreateWindowExA(exStyle, window_.className, window_.caption, style, window_.left,
+                            window_.top, rect.right - rect.left, rect.bottom - rect.top,
                             Application::Instance().Handle(), nullptr, module, this);
     if (!hwnd_) {
         throw std::runtime_error("Error creating window");
@@ -237,8 +238,9 @@ void Form::FocusNextControl(bool backwards) {
     if (order.empty()) {
         return;
     }
-    std::sort(order.begin(), order.end(),
-              [](const Child* a, const Child* b) { return a->layout->tabOrder < b->layout->tabOrder; });
+    std::sort(order.begin(), order.end(), [](const Child* a, const Child* b) {
+        return a->layout->tabOrder < b->layout->tabOrder;
+    });
     HWND focus = GetFocus();
     auto here = std::find_if(order.begin(), order.end(),
                              [focus](const Child* c) { return c->hwnd == focus; });
