@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "ui/application.h"
+#include "ui/window_text.h"
 
 namespace tarnel::ui {
 
@@ -214,10 +215,7 @@ HWND Form::Control(const char* name) const {
 }
 
 std::string Form::Text(const char* control) const {
-    HWND hwnd = Control(control);
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(hwnd, &text[0], int(text.size()))));
-    return text;
+    return WindowText(Control(control));
 }
 
 void Form::SetText(const char* control, const std::string& text) {

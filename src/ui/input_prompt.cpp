@@ -3,6 +3,7 @@
 
 #include "ui/application.h"
 #include "ui/dialog_template.h"
+#include "ui/window_text.h"
 
 namespace tarnel::ui {
 
@@ -17,12 +18,6 @@ struct PromptState {
     const std::string* defaultText;
     std::string answer;
 };
-
-std::string WindowText(HWND hwnd) {
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(hwnd, &text[0], int(text.size()))));
-    return text;
-}
 
 void CentreOnScreen(HWND dialog) {
     RECT rect;

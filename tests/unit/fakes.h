@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -32,6 +33,15 @@ public:
         }
         values[{file, section, key}] = value;
         ++writes;
+    }
+
+    // The launch count stored for a statistics key, if any.
+    std::optional<std::string> StoredCount(const std::string& key) const {
+        const auto found = values.find({"tnstat.ini", key, "Connects"});
+        if (found == values.end()) {
+            return std::nullopt;
+        }
+        return found->second;
     }
 
     std::map<Address, std::string> values;

@@ -20,11 +20,7 @@ protected:
         profile.values[{"tnstat.ini", key, "Connects"}] = value;
     }
     std::optional<std::string> Stored(const std::string& key) const {
-        const auto found = profile.values.find({"tnstat.ini", key, "Connects"});
-        if (found == profile.values.end()) {
-            return std::nullopt;
-        }
-        return found->second;
+        return profile.StoredCount(key);
     }
 
     FakeProfile profile;

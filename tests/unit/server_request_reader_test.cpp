@@ -29,11 +29,7 @@ protected:
         return ReadServerRequest(arguments, serverDir, files, profile);
     }
     std::optional<std::string> Count(const std::string& key) const {
-        const auto found = profile.values.find({"tnstat.ini", key, "Connects"});
-        if (found == profile.values.end()) {
-            return std::nullopt;
-        }
-        return found->second;
+        return profile.StoredCount(key);
     }
 
     FakeFiles files;
