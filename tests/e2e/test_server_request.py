@@ -2,6 +2,8 @@
 line is read, copied into the server directory and its launch count seeded; missing fields, files
 that cannot be read and odd command lines are reported or dropped as the user should see them."""
 
+import os
+
 from harness import INBOX_WIN, SERVERS_WIN, Case, control, field_texts
 
 VALID_SERVER = b"Deathmatch\r\n192.168.0.10\r\n26000\r\n"
@@ -217,4 +219,33 @@ class BadInput(Case):
         self.assertEqual(s.boxes(), [])
         self.assertEqual([n for n in s.listdir(SERVERS_WIN) if n.endswith(".tn")], [])
         self.assertIsNone(s.read_ini("tnstat.ini"))
+        self.assertEqual(s.close_main(window), 0)
+
+    def test_unwritable_statistics_file_stops_start_up_with_its_error(self):
+        s = self.s
+        s.write_settings()
+        os.mkdir(s.windows_file("tnstat.ini"))
+        s.start(s.write_input("dm.tn", VALID_SERVER), "/E")
+        box = s.msgbox(caption="Tarnel")
+        self.assertEqual((box["text"], box["icon"]), ("Unable to write to tnstat.ini.", "error"))
+        window = s.main_window()
+        # Start-up stopped at the seeding: the window keeps its own heading and empty fields.
+        texts = field_texts(window)
+        self.assertEqual([texts[name] for name in ("Label2", "Edit2", "Edit3", "Edit4")],
+                         ["New server", "", "", "26000"])
+        self.assertEqual(s.read_bytes(SERVERS_WIN + "dm.tn"), VALID_SERVER)
+        self.assertEqual(s.close_main(window), 0)
+
+    def test_line_breaks_in_a_field_cannot_add_lines_to_the_statistics_file(self):
+        s = self.s
+        s.write_settings()
+        s.write_ini("tnstat.ini", OTHER_SERVER)
+        # An LF alone belongs to the line, so this IP would carry a section of its own.
+        content = b"Trap\r\n10.0.0.1\n[10.1.1.1:27500]\nConnects=999\r\n26000\r\n"
+        s.start(s.write_input("trap.tn", content), "/E")
+        window = s.main_window()
+        self.assertEqual(field_texts(window)["Edit2"], "Trap")
+        self.assertEqual(s.boxes(), [])
+        self.assertEqual(s.read_bytes(SERVERS_WIN + "trap.tn"), content)
+        self.assertEqual(s.read_ini("tnstat.ini"), OTHER_SERVER)
         self.assertEqual(s.close_main(window), 0)
