@@ -22,6 +22,17 @@ protected:
     std::optional<std::string> Stored(const std::string& key) const {
         return profile.StoredCount(key);
     }
+    // What the key holds after `operation` ran on it while it held `before`.
+    template <class Operation>
+    std::optional<std::string> StoredAfter(Operation operation,
+                                           const std::optional<std::string>& before) {
+        profile.values.clear();
+        if (before) {
+            Store(kKey, *before);
+        }
+        operation(profile, kKey);
+        return Stored(kKey);
+    }
 
     FakeProfile profile;
 };
@@ -38,12 +49,7 @@ TEST_F(LaunchStatsTest, SeedWritesZeroOnlyWhereThereIsNoCount) {
         {"2147483648", "0"}, {"0x1F", "0x1F"},   {"-7", "-7"},     {"2147483647", "2147483647"},
     };
     for (const auto& [before, after] : cases) {
-        profile.values.clear();
-        if (before) {
-            Store(kKey, *before);
-        }
-        SeedLaunchCount(profile, kKey);
-        EXPECT_EQ(Stored(kKey), after) << before.value_or("(none)");
+        EXPECT_EQ(StoredAfter(SeedLaunchCount, before), after) << before.value_or("(none)");
     }
 }
 
@@ -61,12 +67,7 @@ TEST_F(LaunchStatsTest, IncrementWritesTheNextCountInDecimal) {
         {"-2147483648", "-2147483647"},
     };
     for (const auto& [before, after] : cases) {
-        profile.values.clear();
-        if (before) {
-            Store(kKey, *before);
-        }
-        IncrementLaunchCount(profile, kKey);
-        EXPECT_EQ(Stored(kKey), after) << before.value_or("(none)");
+        EXPECT_EQ(StoredAfter(IncrementLaunchCount, before), after) << before.value_or("(none)");
     }
 }
 
