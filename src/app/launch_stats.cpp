@@ -7,32 +7,34 @@ namespace tarnel {
 
 namespace {
 
+// A key that cannot be stored is a server without a count, and nothing is ever written for it.
 std::int32_t StoredCountOr(Profile& profile, const std::string& key, std::int32_t fallback) {
+    if (!IsStorableKey(key)) {
+        return fallback;
+    }
     return LaunchCountOr(profile.Read(kStatisticsFile, key, kConnectsKey), fallback);
+}
+
+void StoreCount(Profile& profile, const std::string& key, std::int32_t count) {
+    if (IsStorableKey(key)) {
+        profile.Write(kStatisticsFile, key, kConnectsKey, FormatLaunchCount(count));
+    }
 }
 
 }  // namespace
 
-// A key that cannot be stored is a server without a count, and nothing is ever written for it.
 void SeedLaunchCount(Profile& profile, const std::string& key) {
-    if (!IsStorableKey(key)) {
-        return;
-    }
     if (StoredCountOr(profile, key, -1) == -1) {
-        profile.Write(kStatisticsFile, key, kConnectsKey, FormatLaunchCount(0));
+        StoreCount(profile, key, 0);
     }
 }
 
 void IncrementLaunchCount(Profile& profile, const std::string& key) {
-    if (!IsStorableKey(key)) {
-        return;
-    }
-    const std::int32_t next = NextLaunchCount(StoredCountOr(profile, key, 0));
-    profile.Write(kStatisticsFile, key, kConnectsKey, FormatLaunchCount(next));
+    StoreCount(profile, key, NextLaunchCount(StoredCountOr(profile, key, 0)));
 }
 
 std::int32_t ReadLaunchCount(Profile& profile, const std::string& key) {
-    return IsStorableKey(key) ? StoredCountOr(profile, key, 0) : 0;
+    return StoredCountOr(profile, key, 0);
 }
 
 }  // namespace tarnel

@@ -23,8 +23,7 @@ class TForm1 : public ui::Form {
 public:
     TForm1(Services services, std::vector<std::string> arguments);
 
-    // The settings live in these fields for the whole run.
-    std::string QuakeCommandLine() const { return Text("Edit1"); }
+    // The server directory lives in this field for the whole run.
     std::string ServerDirectory() const { return Text("defdir"); }
 
 protected:

@@ -81,16 +81,15 @@ void Application::Terminate() {
 }
 
 // Tab moves between a form's controls in their tab order; everything else goes its usual way.
-bool Application::Dispatch(MSG& msg) {
+void Application::Dispatch(MSG& msg) {
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) {
         if (Form* form = Form::FromHandle(GetAncestor(msg.hwnd, GA_ROOT))) {
             form->FocusNextControl(GetKeyState(VK_SHIFT) < 0);
-            return true;
+            return;
         }
     }
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
-    return true;
 }
 
 void Application::ShowException(const std::exception& error) {

@@ -53,7 +53,7 @@ public:
 
 private:
     Application() = default;
-    bool Dispatch(MSG& msg);
+    void Dispatch(MSG& msg);
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     HINSTANCE instance_ = nullptr;

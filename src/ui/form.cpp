@@ -280,18 +280,20 @@ HBRUSH Form::LabelColors(HDC dc, HWND label) {
     return GetSysColorBrush(COLOR_BTNFACE);
 }
 
-void Form::HandleClose() {
-    Application& app = Application::Instance();
+// An error in the close query keeps the form open, as a refusal does.
+bool Form::CloseAllowed() {
     bool canClose = false;
-    app.Guard([&] { canClose = OnCloseQuery(); });
-    if (!canClose) {
+    Application::Instance().Guard([&] { canClose = OnCloseQuery(); });
+    return canClose;
+}
+
+void Form::HandleClose() {
+    if (!CloseAllowed()) {
         return;
     }
-    if (app.MainForm() == this) {
-        Hide();
-        app.Terminate();
-    } else {
-        Hide();
+    Hide();
+    if (Application::Instance().MainForm() == this) {
+        Application::Instance().Terminate();
     }
 }
 
@@ -317,11 +319,8 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             HandleClose();
             return 0;
-        case WM_QUERYENDSESSION: {
-            bool canClose = false;
-            app.Guard([&] { canClose = OnCloseQuery(); });
-            return canClose;
-        }
+        case WM_QUERYENDSESSION:
+            return CloseAllowed();
         case WM_SYSCOMMAND:
             // Minimizing the main form minimizes the application, which hides its forms.
             if ((wParam & 0xFFF0) == SC_MINIMIZE && app.MainForm() == this) {

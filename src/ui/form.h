@@ -59,6 +59,7 @@ private:
     const Child* FindChild(HWND hwnd) const;
     const Child& Named(const char* name) const;
     HBRUSH LabelColors(HDC dc, HWND label);
+    bool CloseAllowed();
     void HandleClose();
 
     FormSpec window_;
