@@ -6,6 +6,9 @@
 
 namespace tarnel {
 
+// A write that the system accepted only in part: the disk is full.
+inline constexpr std::uint32_t kDiskFullCode = 101;
+
 // The text of an input/output error for a system error code.
 std::string IoErrorText(std::uint32_t code);
 

@@ -1,10 +1,20 @@
 // The file operations the program needs, reporting the system's error codes as IoError.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace tarnel {
+
+// A file open for writing. Each step throws IoError when the system refuses it; a writer dropped
+// without Close (on an error path) closes its file quietly.
+class FileWriter {
+public:
+    virtual ~FileWriter() = default;
+    virtual void Write(std::string_view bytes) = 0;
+    virtual void Close() = 0;
+};
 
 class Files {
 public:
@@ -19,6 +29,9 @@ public:
     // Copies a file, replacing an existing one; false when the system refuses. (Not "CopyFile":
     // the Windows headers make that name a macro.)
     virtual bool Copy(const std::string& from, const std::string& to) = 0;
+    // Creates the file, or empties an existing one, and opens it for writing from its start.
+    // Throws IoError when the system refuses.
+    virtual std::unique_ptr<FileWriter> Create(const std::string& path) = 0;
 };
 
 }  // namespace tarnel

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -59,6 +60,15 @@ public:
             return from == other.from && to == other.to;
         }
     };
+    class Writer : public FileWriter {
+    public:
+        explicit Writer(std::string& file) : file_(file) {}
+        void Write(std::string_view bytes) override { file_.append(bytes); }
+        void Close() override {}
+
+    private:
+        std::string& file_;
+    };
     struct Failure {
         std::size_t afterBytes;  // bytes handed over before the error
         std::uint32_t code;
@@ -99,6 +109,17 @@ public:
         }
         files[to] = source->second;
         return true;
+    }
+
+    // Writes land in the file at once; a failure set for the path (its afterBytes ignored)
+    // refuses the creation.
+    std::unique_ptr<FileWriter> Create(const std::string& path) override {
+        const auto failure = failures.find(path);
+        if (failure != failures.end()) {
+            throw IoError(failure->second.code);
+        }
+        files[path].clear();
+        return std::make_unique<Writer>(files[path]);
     }
 
     std::map<std::string, std::string> files;  // path -> bytes

@@ -3,38 +3,17 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/errors.h"
+#include "platform/win32/owners.h"
 
 namespace tarnel {
 
 namespace {
 
 constexpr DWORD kPieceSize = 64 * 1024;
-
-class Handle {
-public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle() {
-        if (Valid()) {
-            CloseHandle(handle_);
-        }
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-    // Closes now, so that a failing close can be reported.
-    bool Close() {
-        HANDLE handle = handle_;
-        handle_ = INVALID_HANDLE_VALUE;
-        return CloseHandle(handle) != FALSE;
-    }
-
-private:
-    HANDLE handle_;
-};
 
 HANDLE OpenForReading(const std::string& path) {
     return CreateFileA(path.c_str(), GENERIC_READ,
@@ -44,8 +23,8 @@ HANDLE OpenForReading(const std::string& path) {
 
 // Both names lead to the same file, whatever their spelling: same volume, same file index.
 bool SameFile(const std::string& a, const std::string& b) {
-    Handle first(OpenForReading(a));
-    Handle second(OpenForReading(b));
+    UniqueHandle first(OpenForReading(a));
+    UniqueHandle second(OpenForReading(b));
     BY_HANDLE_FILE_INFORMATION x, y;
     if (!first.Valid() || !second.Valid() || !GetFileInformationByHandle(first.Get(), &x) ||
         !GetFileInformationByHandle(second.Get(), &y)) {
@@ -54,6 +33,34 @@ bool SameFile(const std::string& a, const std::string& b) {
     return x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
            x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
 }
+
+class Win32FileWriter : public FileWriter {
+public:
+    explicit Win32FileWriter(UniqueHandle file) : file_(std::move(file)) {}
+
+    void Write(std::string_view bytes) override {
+        while (!bytes.empty()) {
+            DWORD piece = DWORD(std::min<std::size_t>(bytes.size(), kPieceSize));
+            DWORD written = 0;
+            if (!WriteFile(file_.Get(), bytes.data(), piece, &written, nullptr)) {
+                throw IoError(GetLastError());
+            }
+            if (written == 0) {
+                throw IoError(kDiskFullCode);
+            }
+            bytes.remove_prefix(written);
+        }
+    }
+
+    void Close() override {
+        if (!file_.Close()) {
+            throw IoError(GetLastError());
+        }
+    }
+
+private:
+    UniqueHandle file_;
+};
 
 }  // namespace
 
@@ -64,7 +71,7 @@ bool Win32Files::FileExists(const std::string& path) {
 
 void Win32Files::ReadPieces(const std::string& path,
                             const std::function<bool(std::string_view)>& sink) {
-    Handle file(OpenForReading(path));
+    UniqueHandle file(OpenForReading(path));
     if (!file.Valid()) {
         throw IoError(GetLastError());
     }
@@ -90,6 +97,15 @@ bool Win32Files::Copy(const std::string& from, const std::string& to) {
         return true;
     }
     return CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;
+}
+
+std::unique_ptr<FileWriter> Win32Files::Create(const std::string& path) {
+    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+        throw IoError(GetLastError());
+    }
+    return std::make_unique<Win32FileWriter>(std::move(file));
 }
 
 }  // namespace tarnel

@@ -10,6 +10,7 @@ public:
     void ReadPieces(const std::string& path,
                     const std::function<bool(std::string_view)>& sink) override;
     bool Copy(const std::string& from, const std::string& to) override;
+    std::unique_ptr<FileWriter> Create(const std::string& path) override;
 };
 
 }  // namespace tarnel

@@ -1,0 +1,93 @@
+// Owners of Win32 resources: each closes what it holds when it goes, so no handle is closed by
+// hand and none is left open on an error path.
+#pragma once
+#include <windows.h>
+#include <objbase.h>
+
+#include <utility>
+
+namespace tarnel {
+
+// A kernel handle. NULL and INVALID_HANDLE_VALUE both mean "none": the system returns one or the
+// other for a failure, depending on the call.
+class UniqueHandle {
+public:
+    UniqueHandle() = default;
+    explicit UniqueHandle(HANDLE handle) : handle_(handle) {}
+    ~UniqueHandle() { Reset(); }
+    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.Release()) {}
+    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+        if (this != &other) {
+            Reset(other.Release());
+        }
+        return *this;
+    }
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+
+    bool Valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return handle_; }
+    HANDLE Release() { return std::exchange(handle_, nullptr); }
+    void Reset(HANDLE handle = nullptr) {
+        if (Valid()) {
+            CloseHandle(handle_);
+        }
+        handle_ = handle;
+    }
+    // Closes now, so that a failing close can be reported.
+    bool Close() {
+        HANDLE handle = Release();
+        return handle == nullptr || handle == INVALID_HANDLE_VALUE || CloseHandle(handle) != FALSE;
+    }
+
+private:
+    HANDLE handle_ = nullptr;
+};
+
+// A GDI object (font, brush, bitmap, ...), deleted when it goes.
+template <class Object>
+class GdiObject {
+public:
+    GdiObject() = default;
+    explicit GdiObject(Object object) : object_(object) {}
+    ~GdiObject() { Reset(); }
+    GdiObject(GdiObject&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    GdiObject& operator=(GdiObject&& other) noexcept {
+        if (this != &other) {
+            Reset(std::exchange(other.object_, nullptr));
+        }
+        return *this;
+    }
+    GdiObject(const GdiObject&) = delete;
+    GdiObject& operator=(const GdiObject&) = delete;
+
+    Object Get() const { return object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+    void Reset(Object object = nullptr) {
+        if (object_) {
+            DeleteObject(object_);
+        }
+        object_ = object;
+    }
+
+private:
+    Object object_ = nullptr;
+};
+
+// COM for this thread, for as long as the owner lives.
+class ComInitialization {
+public:
+    ComInitialization() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ~ComInitialization() {
+        if (SUCCEEDED(result_)) {
+            CoUninitialize();
+        }
+    }
+    ComInitialization(const ComInitialization&) = delete;
+    ComInitialization& operator=(const ComInitialization&) = delete;
+
+private:
+    HRESULT result_;
+};
+
+}  // namespace tarnel
