@@ -13,6 +13,7 @@
 #include "core/errors.h"
 #include "platform/files.h"
 #include "platform/profile.h"
+#include "platform/user_dialogs.h"
 
 namespace tarnel {
 
@@ -36,6 +37,20 @@ public:
         ++writes;
     }
 
+    class Held : public ProfileLock {
+    public:
+        explicit Held(int& depth) : depth_(depth) { ++depth_; }
+        ~Held() override { --depth_; }
+
+    private:
+        int& depth_;
+    };
+
+    std::unique_ptr<ProfileLock> Lock(const std::string& /*file*/) override {
+        ++locks;
+        return std::make_unique<Held>(lockDepth);
+    }
+
     // The launch count stored for a statistics key, if any.
     std::optional<std::string> StoredCount(const std::string& key) const {
         const auto found = values.find({"tnstat.ini", key, "Connects"});
@@ -49,6 +64,8 @@ public:
     bool refuseWrites = false;
     int reads = 0;
     int writes = 0;
+    int locks = 0;      // how often the lock was taken
+    int lockDepth = 0;  // how many holders it has now
 };
 
 class FakeFiles : public Files {
@@ -127,6 +144,27 @@ public:
     std::size_t pieceSize = 4096;
     std::size_t bytesHanded = 0;
     std::vector<CopyCall> copies;
+};
+
+// Answers prompts from a list, in order (cancelling once the list is used up), and keeps a log
+// of everything shown: "prompt: <caption>", "warning: <text>", "information: <text>".
+class FakeUserDialogs : public UserDialogs {
+public:
+    std::string Prompt(const std::string& caption, const std::string& /*prompt*/,
+                       const std::string& defaultText) override {
+        log.push_back("prompt: " + caption);
+        if (answers.empty()) {
+            return defaultText;
+        }
+        std::string answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    void Warning(const std::string& text) override { log.push_back("warning: " + text); }
+    void Information(const std::string& text) override { log.push_back("information: " + text); }
+
+    std::vector<std::string> answers;
+    std::vector<std::string> log;
 };
 
 }  // namespace tarnel
