@@ -9,7 +9,9 @@ add_executable(tarnel WIN32 ${CORE_SOURCES} ${PLATFORM_SOURCES} ${UI_SOURCES} ${
                             ${CMAKE_SOURCE_DIR}/assets/tarnel.rc)
 target_include_directories(tarnel PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(tarnel PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501)
-target_link_options(tarnel PRIVATE -static -s)
+# Small and quick to load: the program does little work, its size is what a user waits for.
+target_compile_options(tarnel PRIVATE -Os -ffunction-sections -fdata-sections)
+target_link_options(tarnel PRIVATE -static -s -Wl,--gc-sections)
 target_link_libraries(tarnel PRIVATE comctl32 comdlg32 shell32 ole32 urlmon advapi32 gdi32 user32)
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/win32/CMakeLists.txt)

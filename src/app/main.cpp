@@ -1,17 +1,19 @@
-// The program's entry: the title, the main window (whose creation runs start-up), the loop.
+// The program's entry: the title, the main window (whose creation runs start-up), the help window,
+// the loop.
 #include <windows.h>
-#include <objbase.h>
 
-#include "app/main_window.h"
+#include "app/program_windows.h"
 #include "core/command_line.h"
+#include "platform/win32/owners.h"
 #include "platform/win32/win32_browser.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_profile.h"
 #include "ui/application.h"
+#include "ui/win32_user_dialogs.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     using namespace tarnel;
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ComInitialization com;
     ui::Application& app = ui::Application::Instance();
     app.Initialize(instance);
     app.SetTitle("Tarnel");
@@ -19,13 +21,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32Profile profile;
     Win32Files files;
     Win32Browser browser;
+    ui::Win32UserDialogs dialogs;
     std::vector<std::string> arguments = SplitCommandLine(GetCommandLineA());
     if (!arguments.empty()) {
         arguments.erase(arguments.begin());
     }
-    TForm1 form1({profile, files, browser}, std::move(arguments));
-    app.Guard([&] { form1.Create(); });
-    int result = app.Run();
-    CoUninitialize();
-    return result;
+    ProgramWindows windows({profile, files, browser, dialogs}, std::move(arguments));
+    app.Guard([&] { windows.Main().Create(); });
+    app.Guard([&] { windows.Help().Create(); });
+    return app.Run();
 }

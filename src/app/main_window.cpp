@@ -1,76 +1,152 @@
-// The main window's layout and its own handlers; start-up is in startup.cpp.
+// The main window's layout and handlers; see main_window.h.
 #include "app/main_window.h"
 
-#include <cstring>
+#include <iterator>
 
+#include "app/program_windows.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "ui/layout.h"
 
 namespace tarnel {
 
 namespace {
 
 using ui::ControlKind;
-using ui::ControlSpec;
+using ui::kArial8Bold;
+using ui::kNoTabStop;
+using ui::kSansSerif8;
+using ui::kSansSerif8Bold;
+using ui::kTransparent;
+using ui::kWhite;
+using ui::kWindowText;
 
-// clang-format off
 constexpr ui::FormSpec kMainWindow = {
-    "TForm1", "Tarnel - Configure", 142, 108, 204, 234, true, ui::Border::SingleFixed, false, 2};
-// clang-format on
+    "TForm1", "Tarnel - Configure", 142, 108, 204, 234, true, ui::Border::SingleFixed,
+    false,    kMainWindowIcon};
 
-// name, kind, left, top, width, height, text, font, colour, tab order, hint
-constexpr ControlSpec kControls[] = {
-    {"Label2", ControlKind::Label, 16, 5, 177, 28, "New server", ui::kSansSerif8Bold, ui::kWhite},
-    {"Edit1", ControlKind::Edit, 8, 140, 121, 21, "", ui::kSansSerif8, ui::kWindowText, 4,
-     "Enter the commandline for quake (ie. c:\\quake\\q95.bat)"},
-    {"Edit2", ControlKind::Edit, 48, 40, 145, 21, "", ui::kSansSerif8, ui::kWindowText, 0,
-     "Enter name of the server"},
-    {"Edit3", ControlKind::Edit, 48, 64, 145, 21, "", ui::kSansSerif8, ui::kWindowText, 1,
-     "Enter IP adress to server"},
-    {"Edit4", ControlKind::Edit, 48, 88, 49, 21, "26000", ui::kSansSerif8, ui::kWindowText, 2,
-     "Enter portnumber to server (ie. 26000)"},
-    {"defdir", ControlKind::Edit, 8, 180, 137, 21, "", ui::kSansSerif8, ui::kWindowText, 8,
-     "Enter the default server-directory (ex. c:\\tarnel\\servers\\)"},
+// id, kind, left, top, width, height, text, font, colour, style, tab order, hint
+constexpr ui::ControlSpec kControls[] = {
+    {kCommandLineLabel, ControlKind::Label, 8, 124, 119, 14, "Quake command line:", kArial8Bold,
+     kWhite, kTransparent},
+    {kServerNameLabel, ControlKind::Label, 8, 40, 33, 13, "Name", kSansSerif8Bold, kWhite},
+    {kServerIpLabel, ControlKind::Label, 26, 67, 17, 13, "IP ", kSansSerif8Bold, kWhite,
+     kTransparent},
+    {kServerPortLabel, ControlKind::Label, 16, 91, 24, 13, "Port", kSansSerif8Bold, kWhite,
+     kTransparent},
+    {kHeadingLabel, ControlKind::Label, 16, 5, 177, 28, "New server", kSansSerif8Bold, kWhite,
+     kTransparent},
+    {kServerLine, ControlKind::LineBottom, 8, 112, 185, 9},
+    {kFooterLine, ControlKind::LineTop, 8, 208, 185, 9},
+    {kAddLabel, ControlKind::Label, 152, 124, 35, 14, "Win95:", kArial8Bold, kWhite, kTransparent},
+    {kAddLine, ControlKind::LineLeft, 139, 128, 9, 33},
+    {kHomePageButton, ControlKind::ToolButton, 8, 212, 89, 17, "tarnel v2.0", ui::kArial7},
+    {kServerDirLabel, ControlKind::Label, 8, 164, 132, 14, "Default server-directory", kArial8Bold,
+     kWhite, kTransparent},
+    {kCommandLineField, ControlKind::Edit, 8, 140, 121, 21, "", kSansSerif8, kWindowText,
+     ui::kOpaque, 4, "Enter the commandline for quake (ie. c:\\quake\\q95.bat)"},
+    {kServerNameField, ControlKind::Edit, 48, 40, 145, 21, "", kSansSerif8, kWindowText,
+     ui::kOpaque, 0, "Enter name of the server"},
+    {kServerIpField, ControlKind::Edit, 48, 64, 145, 21, "", kSansSerif8, kWindowText, ui::kOpaque,
+     1, "Enter IP adress to server"},
+    {kServerPortField, ControlKind::Edit, 48, 88, 49, 21, "26000", kSansSerif8, kWindowText,
+     ui::kOpaque, 2, "Enter portnumber to server (ie. 26000)"},
+    {kSaveButton, ControlKind::Button, 104, 88, 89, 21, "&Save", kSansSerif8, kWindowText,
+     ui::kOpaque, 3, "Save the current server"},
+    {kAboutButton, ControlKind::Button, 150, 212, 43, 17, "&About", kSansSerif8, kWindowText,
+     ui::kOpaque, 7, "About Tarnel"},
+    {kAddButton, ControlKind::Button, 150, 140, 43, 21, "&Add", kSansSerif8, kWindowText,
+     ui::kOpaque, 5, "Add Tarnel-group and icons to start-menu."},
+    {kHelpButton, ControlKind::Button, 106, 212, 43, 17, "&Help!", kSansSerif8, kWindowText,
+     ui::kOpaque, 6, "About Tarnel"},
+    {kServerDirField, ControlKind::Edit, 8, 180, 137, 21, "", kSansSerif8, kWindowText, ui::kOpaque,
+     8, "Enter the default server-directory (ex. c:\\tarnel\\servers\\)"},
+    {kShowButton, ControlKind::Button, 150, 180, 43, 21, "S&how", kSansSerif8, kWindowText,
+     ui::kOpaque, 9, "Show your personal quake favourites. (HTML-file is generated on startup!)"},
 };
+
+MainControl ControlOf(EditorField field) {
+    switch (field) {
+        case EditorField::CommandLine:
+            return kCommandLineField;
+        case EditorField::ServerDirectory:
+            return kServerDirField;
+        case EditorField::Heading:
+            return kHeadingLabel;
+        case EditorField::ServerName:
+            return kServerNameField;
+        case EditorField::ServerIp:
+            return kServerIpField;
+        case EditorField::ServerPort:
+            return kServerPortField;
+    }
+    return kServerNameField;
+}
 
 }  // namespace
 
-TForm1::TForm1(Services services, std::vector<std::string> arguments)
-    : ui::Form(kMainWindow, kControls, std::size(kControls)),
+MainWindow::MainWindow(Services services, ProgramWindows& windows,
+                       std::vector<std::string> arguments)
+    : Window(kMainWindow, kControls, std::size(kControls)),
       services_(services),
-      arguments_(std::move(arguments)) {}
+      windows_(windows),
+      arguments_(std::move(arguments)),
+      startup_({services.profile, services.files, services.browser, services.dialogs, windows},
+               *this) {}
 
-void TForm1::OnShow() {
-    FocusControl("Edit2");
+std::string MainWindow::Text(EditorField field) const {
+    return Text(ControlOf(field));
 }
 
-void TForm1::OnExit(const char* control) {
-    if (std::strcmp(control, "defdir") == 0) {
-        defdirExit();
+void MainWindow::SetText(EditorField field, const std::string& text) {
+    SetText(ControlOf(field), text);
+}
+
+void MainWindow::OnCreate() {
+    startup_.Run(arguments_);
+}
+
+void MainWindow::OnShow() {
+    Focus(kServerNameField);
+}
+
+void MainWindow::OnClick(MainControl id) {
+    switch (id) {
+        case kAboutButton:
+            windows_.ShowAbout();
+            break;
+        case kHelpButton:
+            windows_.ShowHelp();
+            break;
+        default:
+            break;
+    }
+}
+
+void MainWindow::OnExit(MainControl id) {
+    if (id == kServerDirField) {
+        AddTrailingBackslash();
     }
 }
 
 // An empty field stays empty: a lone backslash would put every file at the root of the drive.
-void TForm1::defdirExit() {
-    std::string dir = Text("defdir");
+void MainWindow::AddTrailingBackslash() {
+    std::string dir = Text(kServerDirField);
     std::string withBackslash = WithTrailingBackslash(dir);
     if (withBackslash != dir) {
-        SetText("defdir", withBackslash);
+        SetText(kServerDirField, withBackslash);
     }
 }
 
-bool TForm1::OnCloseQuery() {
-    bool canClose = true;
-    FormCloseQuery(canClose);
-    return canClose;
+bool MainWindow::OnCloseQuery() {
+    SaveSettings();
+    return true;
 }
 
 // Saving stops at the first refused write; the error keeps the window open.
-void TForm1::FormCloseQuery(bool& canClose) {
-    services_.profile.Write(kSettingsFile, kSettingsSection, kCommandLineKey, Text("Edit1"));
-    services_.profile.Write(kSettingsFile, kSettingsSection, kServerDirKey, Text("defdir"));
-    canClose = true;
+void MainWindow::SaveSettings() {
+    services_.profile.Write(kSettingsFile, kSettingsSection, kCommandLineKey,
+                            Text(kCommandLineField));
+    services_.profile.Write(kSettingsFile, kSettingsSection, kServerDirKey, Text(kServerDirField));
 }
 
 }  // namespace tarnel

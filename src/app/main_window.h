@@ -1,51 +1,48 @@
-// The main window: the two settings, the editor for one server, and the program's start-up, which
-// runs while the window is being created.
+// The main window: the two settings, the editor for one server, and the commands of its footer.
+// The program's start-up runs while the window is being created.
 #pragma once
 #include <string>
 #include <vector>
 
-#include "core/server_file.h"
-#include "core/server_request.h"
-#include "platform/browser.h"
-#include "platform/files.h"
-#include "platform/profile.h"
+#include "app/startup.h"
+#include "resources.h"
 #include "ui/form.h"
 
 namespace tarnel {
+
+class ProgramWindows;
 
 struct Services {
     Profile& profile;
     Files& files;
     Browser& browser;
+    UserDialogs& dialogs;
 };
 
-class TForm1 : public ui::Form {
+class MainWindow : public ui::Window<MainControl>, public EditorFields {
 public:
-    TForm1(Services services, std::vector<std::string> arguments);
+    MainWindow(Services services, ProgramWindows& windows, std::vector<std::string> arguments);
 
-    // The server directory lives in this field for the whole run.
-    std::string ServerDirectory() const { return Text("defdir"); }
+    std::string Text(EditorField field) const override;
+    void SetText(EditorField field, const std::string& text) override;
+    using Window::SetText;
+    using Window::Text;
 
 protected:
-    void OnCreate() override { FormCreate(); }
+    void OnCreate() override;
     bool OnCloseQuery() override;
     void OnShow() override;
-    void OnExit(const char* control) override;
+    void OnClick(MainControl id) override;
+    void OnExit(MainControl id) override;
 
 private:
-    void FormCreate();
-    void LoadSettings();
-    void AskForMissingSettings();
-    void TakeOneShotRoad();
-    void TakeInteractiveRoad();
-    void FormCloseQuery(bool& canClose);
-    void defdirExit();
+    void SaveSettings();
+    void AddTrailingBackslash();
 
     Services services_;
+    ProgramWindows& windows_;
     std::vector<std::string> arguments_;
-    // Read from the command line once, during start-up, and only read afterwards.
-    ServerRequest request_;
-    ServerEntry entry_;
+    Startup startup_;
 };
 
 }  // namespace tarnel

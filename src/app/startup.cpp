@@ -1,30 +1,28 @@
-// Start-up: the settings, the request from the command line, and the road it takes.
-#include <windows.h>
+// Start-up; see startup.h.
+#include "app/startup.h"
 
-#include "app/main_window.h"
 #include "app/server_request_reader.h"
 #include "core/settings.h"
 #include "core/startup_rules.h"
 #include "core/text.h"
-#include "ui/application.h"
-#include "ui/input_prompt.h"
-#include "ui/message_box.h"
 
 namespace tarnel {
 
 namespace {
-constexpr DWORD kOneShotPauseMs = 5000;
-}
+// The status window stays up this long while Quake starts.
+constexpr unsigned kOneShotPauseMs = 5000;
+constexpr const char* kClosingStatus = "Closing tarnel..";
+}  // namespace
 
-void TForm1::FormCreate() {
+void Startup::Run(const std::vector<std::string>& arguments) {
     LoadSettings();
     AskForMissingSettings();
-    RequestOutcome outcome =
-        ReadServerRequest(arguments_, ServerDirectory(), services_.files, services_.profile);
+    RequestOutcome outcome = ReadServerRequest(
+        arguments, fields_.Text(EditorField::ServerDirectory), services_.files, services_.profile);
     request_ = outcome.request;
     entry_ = outcome.entry;
     if (!outcome.warning.empty()) {
-        ui::ShowWarning(outcome.warning);
+        services_.dialogs.Warning(outcome.warning);
     }
     if (ChooseRoad(request_, outcome.valid) == Road::OneShot) {
         TakeOneShotRoad();
@@ -33,51 +31,58 @@ void TForm1::FormCreate() {
     }
 }
 
-void TForm1::LoadSettings() {
-    SetText("Edit1", services_.profile.Read(kSettingsFile, kSettingsSection, kCommandLineKey));
-    SetText("defdir", services_.profile.Read(kSettingsFile, kSettingsSection, kServerDirKey));
+void Startup::LoadSettings() {
+    Profile& profile = services_.profile;
+    fields_.SetText(EditorField::CommandLine,
+                    profile.Read(kSettingsFile, kSettingsSection, kCommandLineKey));
+    fields_.SetText(EditorField::ServerDirectory,
+                    profile.Read(kSettingsFile, kSettingsSection, kServerDirKey));
 }
 
 // A cancelled prompt gives its default; an empty server directory is asked for again, since the
 // copies of opened files and the favourites page need a place.
-void TForm1::AskForMissingSettings() {
-    if (Text("Edit1").empty()) {
+void Startup::AskForMissingSettings() {
+    UserDialogs& dialogs = services_.dialogs;
+    if (fields_.Text(EditorField::CommandLine).empty()) {
         const PromptText& p = kCommandLinePrompt;
-        SetText("Edit1", ui::InputPrompt(p.caption, p.prompt, p.defaultText));
+        fields_.SetText(EditorField::CommandLine,
+                        dialogs.Prompt(p.caption, p.prompt, p.defaultText));
     }
-    while (Text("defdir").empty()) {
+    while (fields_.Text(EditorField::ServerDirectory).empty()) {
         const PromptText& p = kServerDirPrompt;
-        SetText("defdir", ui::InputPrompt(p.caption, p.prompt, p.defaultText));
+        fields_.SetText(EditorField::ServerDirectory,
+                        dialogs.Prompt(p.caption, p.prompt, p.defaultText));
     }
-    SetText("defdir", WithTrailingBackslash(Text("defdir")));
+    fields_.SetText(EditorField::ServerDirectory,
+                    WithTrailingBackslash(fields_.Text(EditorField::ServerDirectory)));
 }
 
-void TForm1::TakeOneShotRoad() {
-    ui::Application& app = ui::Application::Instance();
-    Hide();
+void Startup::TakeOneShotRoad() {
+    StartupWindows& windows = services_.windows;
+    windows.ShowStatusWindow();
     if (request_.CheckFlag && !request_.StartFlag) {
         services_.browser.Navigate(StatusPageAddress(entry_.Ip, entry_.Port));
     }
-    // The pause leaves the status window up while Quake starts; nothing is processed meanwhile.
-    Sleep(kOneShotPauseMs);
-    app.ProcessMessages();
-    app.Terminate();
+    windows.Pause(kOneShotPauseMs);
+    windows.ShowStatus(kClosingStatus);
+    windows.RequestEnd();
 }
 
-void TForm1::TakeInteractiveRoad() {
+void Startup::TakeInteractiveRoad() {
     const std::string& path = request_.FilePath;
     bool exists = services_.files.FileExists(path);
-    SetText("Label2", EditorHeading(exists, path));
+    fields_.SetText(EditorField::Heading, EditorHeading(exists, path));
     if (!exists) {
-        SetText("Edit2", DerivedName(FileNameOf(path)));
+        fields_.SetText(EditorField::ServerName, DerivedName(FileNameOf(path)));
         return;
     }
-    SetText("Edit2", entry_.Name.empty() ? DerivedName(FileNameOf(path)) : entry_.Name);
+    fields_.SetText(EditorField::ServerName,
+                    entry_.Name.empty() ? DerivedName(FileNameOf(path)) : entry_.Name);
     if (!entry_.Ip.empty()) {
-        SetText("Edit3", entry_.Ip);
+        fields_.SetText(EditorField::ServerIp, entry_.Ip);
     }
     if (!entry_.Port.empty()) {
-        SetText("Edit4", entry_.Port);
+        fields_.SetText(EditorField::ServerPort, entry_.Port);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/errors.h"
+#include "resources.h"
 #include "ui/form.h"
 #include "ui/message_box.h"
 
@@ -24,7 +25,7 @@ void Application::Initialize(HINSTANCE instance) {
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = instance;
-    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
+    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kApplicationIcon));
     wc.lpszClassName = kWindowClass;
     RegisterClassExA(&wc);
     // A zero-size popup with a caption: it carries the taskbar button and owns every form.

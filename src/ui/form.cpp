@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "resources.h"
 #include "ui/application.h"
 #include "ui/window_text.h"
 
@@ -14,7 +15,8 @@ namespace tarnel::ui {
 
 namespace {
 
-constexpr int kFirstControlId = 100;
+static_assert(kFocusLeftMessage == WM_APP + 0x300, "private messages start at WM_APP + 0x300");
+
 constexpr UINT_PTR kExitSubclassId = 1;
 
 DWORD StyleOf(Border border) {
@@ -29,32 +31,115 @@ DWORD StyleOf(Border border) {
     return WS_POPUP;
 }
 
+bool IsDrawnFromBackdrop(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Picture:
+        case ControlKind::Frame:
+        case ControlKind::LineTop:
+        case ControlKind::LineBottom:
+        case ControlKind::LineLeft:
+            return true;
+        default:
+            return false;
+    }
+}
+
+DWORD LabelStyleOf(unsigned style) {
+    if (style & kCentered) {
+        return SS_CENTER;
+    }
+    return (style & kWordWrap) ? SS_LEFT : SS_LEFTNOWORDWRAP;
+}
+
+// Labels and pictures take clicks (SS_NOTIFY) even without a handler, so that a click on a label
+// lying above a picture never reaches the picture.
 DWORD ControlStyle(const ControlSpec& c) {
-    DWORD style = WS_CHILD | WS_VISIBLE;
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
     if (c.tabOrder != kNoTabStop) {
         style |= WS_TABSTOP;
     }
     switch (c.kind) {
         case ControlKind::Label:
-            return style | SS_LEFTNOWORDWRAP;
+            return style | SS_NOTIFY | LabelStyleOf(c.style);
         case ControlKind::Edit:
             return style | ES_LEFT | ES_AUTOHSCROLL;
         case ControlKind::Button:
             return style | BS_PUSHBUTTON;
+        case ControlKind::ToolButton:
+            return style | BS_OWNERDRAW;
+        case ControlKind::Picture:
+            return style | SS_OWNERDRAW | SS_NOTIFY;
+        case ControlKind::Frame:
+        case ControlKind::LineTop:
+        case ControlKind::LineBottom:
+        case ControlKind::LineLeft:
+            return style | SS_OWNERDRAW;
     }
     return style;
 }
 
 const char* ControlClass(ControlKind kind) {
     switch (kind) {
-        case ControlKind::Label:
-            return "STATIC";
         case ControlKind::Edit:
             return "EDIT";
         case ControlKind::Button:
+        case ControlKind::ToolButton:
             return "BUTTON";
+        default:
+            return "STATIC";
     }
-    return "STATIC";
+}
+
+COLORREF ColorOf(std::uint32_t color) {
+    if (color == kWindowText) {
+        return GetSysColor(COLOR_WINDOWTEXT);
+    }
+    if (color == kButtonFace) {
+        return GetSysColor(COLOR_BTNFACE);
+    }
+    return COLORREF(color);
+}
+
+RECT BoundsOf(const ControlSpec& c) {
+    return RECT{c.left, c.top, c.left + c.width, c.top + c.height};
+}
+
+// A bevel's lowered edges, as the control's kind places them.
+void DrawBevel(HDC dc, const ControlSpec& c) {
+    RECT rect = BoundsOf(c);
+    switch (c.kind) {
+        case ControlKind::Frame:
+            DrawEdge(dc, &rect, BDR_SUNKENOUTER, BF_RECT);
+            break;
+        case ControlKind::LineTop:
+            DrawEdge(dc, &rect, EDGE_ETCHED, BF_TOP);
+            break;
+        case ControlKind::LineBottom:
+            DrawEdge(dc, &rect, EDGE_ETCHED, BF_BOTTOM);
+            break;
+        case ControlKind::LineLeft:
+            DrawEdge(dc, &rect, EDGE_ETCHED, BF_LEFT);
+            break;
+        default:
+            break;
+    }
+}
+
+// At its natural size from the control's top-left corner, clipped to the control.
+void DrawPicture(HDC dc, const ControlSpec& c) {
+    GdiObject<HBITMAP> bitmap(
+        LoadBitmapA(Application::Instance().Module(), MAKEINTRESOURCEA(c.picture)));
+    if (!bitmap) {
+        return;
+    }
+    BITMAP size{};
+    GetObjectA(bitmap.Get(), sizeof size, &size);
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, bitmap.Get());
+    BitBlt(dc, c.left, c.top, std::min<int>(size.bmWidth, c.width),
+           std::min<int>(size.bmHeight, c.height), source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
 }
 
 // Tells the form when the focus leaves one of its controls for another of its controls; the new
@@ -65,7 +150,7 @@ LRESULT CALLBACK ExitWatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         HWND next = reinterpret_cast<HWND>(wParam);
         HWND form = GetParent(hwnd);
         if (next && GetParent(next) == form) {
-            SendMessageA(form, WM_APP, 0, reinterpret_cast<LPARAM>(hwnd));
+            SendMessageA(form, kFocusLeftMessage, 0, reinterpret_cast<LPARAM>(hwnd));
         }
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
@@ -80,25 +165,27 @@ Form::~Form() {
     if (hwnd_) {
         DestroyWindow(hwnd_);
     }
-    for (auto& entry : fonts_) {
-        DeleteObject(entry.second);
-    }
 }
 
-void Form::Create() {
+void Form::RegisterClass() const {
     HINSTANCE module = Application::Instance().Module();
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
-    if (!GetClassInfoExA(module, window_.className, &wc)) {
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = WindowProc;
-        wc.hInstance = module;
-        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.hIcon = LoadIconA(module, MAKEINTRESOURCEA(window_.iconId ? window_.iconId : 1));
-        wc.lpszClassName = window_.className;
-        RegisterClassExA(&wc);
+    if (GetClassInfoExA(module, window_.className, &wc)) {
+        return;
     }
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = module;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hIcon = LoadIconA(module, MAKEINTRESOURCEA(window_.iconId));
+    wc.lpszClassName = window_.className;
+    RegisterClassExA(&wc);
+}
+
+void Form::Create() {
+    RegisterClass();
+    backgroundBrush_.Reset(CreateSolidBrush(ColorOf(window_.background)));
     DWORD style = StyleOf(window_.border);
     DWORD exStyle = window_.topMost ? WS_EX_TOPMOST : 0;
     RECT rect = {window_.left, window_.top, window_.left + window_.width,
@@ -108,11 +195,13 @@ void Form::Create() {
     }
     hwnd_ = CreateWindowExA(exStyle, window_.className, window_.caption, style, window_.left,
                             window_.top, rect.right - rect.left, rect.bottom - rect.top,
-                            Application::Instance().Handle(), nullptr, module, this);
+                            Application::Instance().Handle(), nullptr,
+                            Application::Instance().Module(), this);
     if (!hwnd_) {
         throw std::runtime_error("Error creating window");
     }
     CreateControls();
+    PaintBackdrop();
     Application::Instance().Guard([this] { OnCreate(); });
     Application::Instance().FormCreated(this);
 }
@@ -127,9 +216,8 @@ void Form::CreateControls() {
         DWORD exStyle = c.kind == ControlKind::Edit ? WS_EX_CLIENTEDGE : 0;
         HWND child = CreateWindowExA(exStyle, ControlClass(c.kind), c.text, ControlStyle(c), c.left,
                                      c.top, c.width, c.height, hwnd_,
-                                     reinterpret_cast<HMENU>(kFirstControlId + i), module, nullptr);
-        HFONT font = FontFor(c.font);
-        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+                                     reinterpret_cast<HMENU>(INT_PTR(c.id)), module, nullptr);
+        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(c.font)), FALSE);
         // A new child goes below its elder siblings; in a layout a later control lies above.
         SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         if (c.kind == ControlKind::Edit) {
@@ -141,8 +229,85 @@ void Form::CreateControls() {
         if (c.hint) {
             AddHint(child, c.hint);
         }
-        children_.push_back({&c, child, font});
+        children_.push_back({&c, child});
     }
+}
+
+void Form::PaintBackdrop() {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    int width = std::max<int>(client.right, 1);
+    int height = std::max<int>(client.bottom, 1);
+    for (std::size_t i = 0; i < count_; ++i) {
+        width = std::max(width, controls_[i].left + controls_[i].width);
+        height = std::max(height, controls_[i].top + controls_[i].height);
+    }
+    HDC screen = GetDC(hwnd_);
+    backdrop_.Reset(CreateCompatibleBitmap(screen, width, height));
+    backdropSize_ = SIZE{width, height};
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(hwnd_, screen);
+    HGDIOBJ old = SelectObject(dc, backdrop_.Get());
+    RECT all = {0, 0, width, height};
+    FillRect(dc, &all, backgroundBrush_.Get());
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (controls_[i].kind == ControlKind::Picture) {
+            DrawPicture(dc, controls_[i]);
+        } else {
+            DrawBevel(dc, controls_[i]);
+        }
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    backdropBrush_.Reset(CreatePatternBrush(backdrop_.Get()));
+}
+
+// Only as far as the backdrop reaches: a window made larger than its layout shows its background
+// colour beyond.
+void Form::DrawBackdrop(HDC dc, const RECT& area) const {
+    int right = std::min<int>(area.right, backdropSize_.cx);
+    int bottom = std::min<int>(area.bottom, backdropSize_.cy);
+    if (right <= area.left || bottom <= area.top) {
+        return;
+    }
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, backdrop_.Get());
+    BitBlt(dc, area.left, area.top, right - area.left, bottom - area.top, source, area.left,
+           area.top, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+}
+
+void Form::DrawControl(const DRAWITEMSTRUCT& item) const {
+    const Child* child = FindChild(item.hwndItem);
+    if (!child) {
+        return;
+    }
+    const ControlSpec& c = *child->layout;
+    if (IsDrawnFromBackdrop(c.kind)) {
+        RECT rect = item.rcItem;
+        // The backdrop is in the form's coordinates, the item's DC in the control's.
+        SetViewportOrgEx(item.hDC, -c.left, -c.top, nullptr);
+        OffsetRect(&rect, c.left, c.top);
+        DrawBackdrop(item.hDC, rect);
+        SetViewportOrgEx(item.hDC, 0, 0, nullptr);
+        return;
+    }
+    // The flat tool button: its text, and a frame while it is pressed or has the focus.
+    RECT rect = item.rcItem;
+    FillRect(item.hDC, &rect, GetSysColorBrush(COLOR_BTNFACE));
+    bool pressed = (item.itemState & ODS_SELECTED) != 0;
+    if (pressed || (item.itemState & ODS_FOCUS)) {
+        DrawEdge(item.hDC, &rect, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+    }
+    if (pressed) {
+        OffsetRect(&rect, 1, 1);
+    }
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, ColorOf(c.color));
+    std::string text = WindowText(item.hwndItem);
+    DrawTextA(item.hDC, text.c_str(), int(text.size()), &rect,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 void Form::AddHint(HWND control, const char* hint) {
@@ -160,18 +325,28 @@ HFONT Form::FontFor(const FontSpec& font) {
         const FontSpec& f = entry.first;
         if (f.pixelHeight == font.pixelHeight && f.bold == font.bold &&
             std::strcmp(f.face, font.face) == 0) {
-            return entry.second;
+            return entry.second.Get();
         }
     }
     HFONT handle = CreateFontA(-font.pixelHeight, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
                                FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, font.face);
-    fonts_.emplace_back(font, handle);
+    fonts_.emplace_back(font, GdiObject<HFONT>(handle));
     return handle;
 }
 
 void Form::Show() {
     bool wasVisible = Visible();
+    if (!shownBefore_ && window_.placement == Placement::ScreenCenter) {
+        RECT rect;
+        GetWindowRect(hwnd_, &rect);
+        int width = rect.right - rect.left;
+        int height = rect.bottom - rect.top;
+        SetWindowPos(hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                     (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    shownBefore_ = true;
     Application::Instance().ShowTaskbarButton();
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
@@ -192,6 +367,10 @@ void Form::Close() {
     SendMessageA(hwnd_, WM_CLOSE, 0, 0);
 }
 
+void Form::SetSize(int width, int height) {
+    SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 const Form::Child* Form::FindChild(HWND hwnd) const {
     for (const Child& child : children_) {
         if (child.hwnd == hwnd) {
@@ -201,29 +380,29 @@ const Form::Child* Form::FindChild(HWND hwnd) const {
     return nullptr;
 }
 
-const Form::Child& Form::Named(const char* name) const {
+const Form::Child& Form::ChildById(int id) const {
     for (const Child& child : children_) {
-        if (std::strcmp(child.layout->name, name) == 0) {
+        if (child.layout->id == id) {
             return child;
         }
     }
-    throw std::logic_error(std::string("No control named ") + name);
+    throw std::logic_error("No control with id " + std::to_string(id));
 }
 
-HWND Form::Control(const char* name) const {
-    return Named(name).hwnd;
+HWND Form::ControlById(int id) const {
+    return ChildById(id).hwnd;
 }
 
-std::string Form::Text(const char* control) const {
-    return WindowText(Control(control));
+std::string Form::TextById(int id) const {
+    return WindowText(ControlById(id));
 }
 
-void Form::SetText(const char* control, const std::string& text) {
-    SetWindowTextA(Control(control), text.c_str());
+void Form::SetTextById(int id, const std::string& text) {
+    SetWindowTextA(ControlById(id), text.c_str());
 }
 
-void Form::FocusControl(const char* name) {
-    SetFocus(Control(name));
+void Form::FocusById(int id) {
+    SetFocus(ControlById(id));
 }
 
 void Form::FocusNextControl(bool backwards) {
@@ -272,12 +451,16 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-HBRUSH Form::LabelColors(HDC dc, HWND label) {
-    const Child* child = FindChild(label);
-    std::uint32_t color = child ? child->layout->color : kWindowText;
-    SetTextColor(dc, color == kWindowText ? GetSysColor(COLOR_WINDOWTEXT) : COLORREF(color));
+// An opaque label fills with the window's colour; a transparent one with the backdrop beneath it.
+HBRUSH Form::LabelColors(HDC dc, const Child& label) {
+    const ControlSpec& c = *label.layout;
+    SetTextColor(dc, ColorOf(c.color));
     SetBkMode(dc, TRANSPARENT);
-    return GetSysColorBrush(COLOR_BTNFACE);
+    if (c.style & kTransparent) {
+        SetBrushOrgEx(dc, -c.left, -c.top, nullptr);
+        return backdropBrush_.Get();
+    }
+    return backgroundBrush_.Get();
 }
 
 // An error in the close query keeps the form open, as a refusal does.
@@ -299,21 +482,41 @@ void Form::HandleClose() {
 
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     Application& app = Application::Instance();
+    LRESULT result = 0;
+    if (OnMessage(message, wParam, lParam, result)) {
+        return result;
+    }
     switch (message) {
+        case WM_ERASEBKGND: {
+            RECT client;
+            GetClientRect(hwnd_, &client);
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            FillRect(dc, &client, backgroundBrush_.Get());
+            DrawBackdrop(dc, client);
+            return 1;
+        }
         case WM_CTLCOLORSTATIC:
-            return reinterpret_cast<LRESULT>(
-                LabelColors(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
+            if (const Child* child = FindChild(reinterpret_cast<HWND>(lParam));
+                child && child->layout->kind == ControlKind::Label) {
+                return reinterpret_cast<LRESULT>(
+                    LabelColors(reinterpret_cast<HDC>(wParam), *child));
+            }
+            break;
+        case WM_DRAWITEM:
+            DrawControl(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
         case WM_COMMAND:
+            // BN_CLICKED and STN_CLICKED share the code 0.
             if (HIWORD(wParam) == BN_CLICKED) {
                 if (const Child* child = FindChild(reinterpret_cast<HWND>(lParam))) {
-                    app.Guard([&] { OnClick(child->layout->name); });
+                    app.Guard([&] { OnClickId(child->layout->id); });
                 }
                 return 0;
             }
             break;
-        case WM_APP:
+        case kFocusLeftMessage:
             if (const Child* child = FindChild(reinterpret_cast<HWND>(lParam))) {
-                app.Guard([&] { OnExit(child->layout->name); });
+                app.Guard([&] { OnExitId(child->layout->id); });
             }
             return 0;
         case WM_CLOSE:

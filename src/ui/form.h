@@ -1,11 +1,13 @@
-// A form: a top-level window with real child controls built from a layout table, and the
-// VCL-like events its owner handles (create, show, close query, click, exit).
+// A form: a top-level window with real child controls built from a layout table, the VCL-like
+// events its owner handles (create, show, close query, click, exit) and a hook for its own
+// messages. Window<Id> addresses the controls by the window's own enum of control ids.
 #pragma once
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/win32/owners.h"
 #include "ui/layout.h"
 
 namespace tarnel::ui {
@@ -26,39 +28,46 @@ public:
     HWND Handle() const { return hwnd_; }
     // Asks the form to close, as its close button does.
     void Close();
-
-    std::string Text(const char* control) const;
-    void SetText(const char* control, const std::string& text);
-    HWND Control(const char* name) const;
-    void FocusControl(const char* name);
+    // The outer size; the position stays.
+    void SetSize(int width, int height);
 
     static Form* FromHandle(HWND hwnd);
     // Moves the focus to the next (or previous) control in tab order.
     void FocusNextControl(bool backwards);
 
 protected:
+    HWND ControlById(int id) const;
+    std::string TextById(int id) const;
+    void SetTextById(int id, const std::string& text);
+    void FocusById(int id);
+
     virtual void OnCreate() {}
     virtual void OnShow() {}
     // False keeps the form open.
     virtual bool OnCloseQuery() { return true; }
-    virtual void OnClick(const char* /*control*/) {}
+    virtual void OnClickId(int /*id*/) {}
     // The focus left the control for another control of this form.
-    virtual void OnExit(const char* /*control*/) {}
+    virtual void OnExitId(int /*id*/) {}
+    // A window's own handling of a message; true when it has set the result.
+    virtual bool OnMessage(UINT /*message*/, WPARAM, LPARAM, LRESULT& /*result*/) { return false; }
 
 private:
     struct Child {
         const ControlSpec* layout;
         HWND hwnd;
-        HFONT font;
     };
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void RegisterClass() const;
     void CreateControls();
+    void PaintBackdrop();
     void AddHint(HWND control, const char* hint);
     HFONT FontFor(const FontSpec& font);
     const Child* FindChild(HWND hwnd) const;
-    const Child& Named(const char* name) const;
-    HBRUSH LabelColors(HDC dc, HWND label);
+    const Child& ChildById(int id) const;
+    HBRUSH LabelColors(HDC dc, const Child& label);
+    void DrawBackdrop(HDC dc, const RECT& area) const;
+    void DrawControl(const DRAWITEMSTRUCT& item) const;
     bool CloseAllowed();
     void HandleClose();
 
@@ -67,8 +76,34 @@ private:
     std::size_t count_;
     HWND hwnd_ = nullptr;
     HWND tooltip_ = nullptr;
+    bool shownBefore_ = false;
     std::vector<Child> children_;
-    std::vector<std::pair<FontSpec, HFONT>> fonts_;
+    std::vector<std::pair<FontSpec, GdiObject<HFONT>>> fonts_;
+    // Everything beneath the texts and fields: background, pictures, bevels. Transparent labels
+    // fill themselves from it, so that a changed text never leaves the old one behind.
+    GdiObject<HBITMAP> backdrop_;
+    SIZE backdropSize_{};
+    GdiObject<HBRUSH> backdropBrush_;
+    GdiObject<HBRUSH> backgroundBrush_;
+};
+
+template <class Id>
+class Window : public Form {
+public:
+    using Form::Form;
+
+    HWND Control(Id id) const { return ControlById(id); }
+    std::string Text(Id id) const { return TextById(id); }
+    void SetText(Id id, const std::string& text) { SetTextById(id, text); }
+    void Focus(Id id) { FocusById(id); }
+
+protected:
+    virtual void OnClick(Id /*id*/) {}
+    virtual void OnExit(Id /*id*/) {}
+
+private:
+    void OnClickId(int id) final { OnClick(static_cast<Id>(id)); }
+    void OnExitId(int id) final { OnExit(static_cast<Id>(id)); }
 };
 
 }  // namespace tarnel::ui

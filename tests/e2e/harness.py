@@ -18,6 +18,7 @@ Environment (each has a default for a run from the source tree after `make build
 
 import contextlib
 import json
+import re
 import os
 import shutil
 import signal
@@ -52,16 +53,17 @@ PROGRAM_ASSETS = ["servers.GIF", "join.gif", "info.gif", "Tarnel.url"]
 MAIN_CAPTION = "Tarnel - Configure"
 # The main window's fields by their place in its layout table: left, top, width, height.
 MAIN_FIELDS = {
-    "Label2": (16, 5, 177, 28),
-    "Edit1": (8, 140, 121, 21),
-    "Edit2": (48, 40, 145, 21),
-    "Edit3": (48, 64, 145, 21),
-    "Edit4": (48, 88, 49, 21),
-    "defdir": (8, 180, 137, 21),
+    "heading": (16, 5, 177, 28),
+    "command_line": (8, 140, 121, 21),
+    "server_name": (48, 40, 145, 21),
+    "server_ip": (48, 64, 145, 21),
+    "server_port": (48, 88, 49, 21),
+    "server_dir": (8, 180, 137, 21),
 }
 
 SCREEN = "1024x768x24"
-DRIVER_TIMEOUT_MS = 10000
+# Generous: a loaded machine can take several seconds to start a program under Wine.
+DRIVER_TIMEOUT_MS = 20000
 # The window class of the program's message boxes and input prompts.
 DIALOG_CLASS = "#32770"
 
@@ -396,8 +398,10 @@ class Session:
         shown = self.driver("list", "--max-text", "300")["windows"]
         return [w for w in shown if w["visible"] or not visible_only]
 
-    def wait_window(self, caption, timeout_ms=DRIVER_TIMEOUT_MS, **options):
-        args = ["wait-window", "--caption", caption]
+    def wait_window(self, caption, timeout_ms=DRIVER_TIMEOUT_MS, busy=False, **options):
+        """A shown window; with busy, also one whose program does not answer (its texts are then
+        those the system keeps)."""
+        args = ["wait-window", "--caption", caption] + (["--busy"] if busy else [])
         for key, value in options.items():
             args += ["--" + key.replace("_", "-"), value]
         return self.driver(*args, timeout_ms=timeout_ms)["window"]
@@ -440,6 +444,15 @@ class Session:
     def click(self, control):
         self.driver("click", "--hwnd", control["hwnd"])
 
+    def mouse_click(self, window, x, y):
+        """A real click at a point of the window's client area."""
+        self.driver("mouse-click", "--hwnd", window["hwnd"], "--at", "%d,%d" % (x, y))
+
+    def program_windows(self, window_class):
+        """The program's top-level windows of one class, hidden ones included."""
+        shown = self.driver("list", "--max-text", "300", "--all")["windows"]
+        return [w for w in shown if w["class"] == window_class]
+
     def close(self, window):
         self.driver("close", "--hwnd", window["hwnd"])
 
@@ -478,6 +491,29 @@ class Session:
         subprocess.run(command + [path], check=True, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=30)
         return path
+
+
+def control_ids():
+    """The program's control ids by name, read from its resource header."""
+    with open(os.path.join(SOURCE_DIR, "src", "resources.h")) as f:
+        text = f.read()
+    ids = {}
+    for body in re.findall(r"enum \w+ : int \{(.*?)\};", text, re.S):
+        value = None
+        for item in [i.strip() for i in body.split(",") if i.strip()]:
+            name, _, start = item.partition("=")
+            value = int(start) if start.strip() else value + 1
+            ids[name.strip()] = value
+    return ids
+
+
+def child(window, name):
+    """The control of `window` whose id is named `name` in the resource header."""
+    wanted = control_ids()[name]
+    for c in window["controls"]:
+        if c["id"] == wanted:
+            return c
+    raise AssertionError("%s has no control %s (id %d)" % (window["caption"], name, wanted))
 
 
 def control(window, name):

@@ -36,9 +36,9 @@ class CopyAndSeed(Case):
                 window = s.main_window()
                 if before is None:
                     s.screenshot("main-window-edit-server", window)
-                self.assertEqual(field_texts(window)["Label2"], "Edit server (dm.tn)")
+                self.assertEqual(field_texts(window)["heading"], "Edit server (dm.tn)")
                 self.assertEqual(
-                    [field_texts(window)[name] for name in ("Edit2", "Edit3", "Edit4")],
+                    [field_texts(window)[name] for name in ("server_name", "server_ip", "server_port")],
                     ["Deathmatch", "192.168.0.10", "26000"])
                 self.assertEqual(s.read_bytes(SERVERS_WIN + "dm.tn"), VALID_SERVER)
                 self.assertEqual(s.read_ini("tnstat.ini"),
@@ -56,7 +56,7 @@ class CopyAndSeed(Case):
                     f.write(VALID_SERVER)
                 s.start(spelling, "/E")
                 window = s.main_window()
-                self.assertEqual(field_texts(window)["Edit2"], "Deathmatch")
+                self.assertEqual(field_texts(window)["server_name"], "Deathmatch")
                 self.assertEqual(s.read_bytes(SERVERS_WIN + "self.tn"), VALID_SERVER)
                 self.assertEqual(s.close_main(window), 0)
                 self.assertEqual(s.read_bytes(SERVERS_WIN + "self.tn"), VALID_SERVER)
@@ -65,7 +65,7 @@ class CopyAndSeed(Case):
 class Warnings(Case):
     def test_missing_fields_are_reported_port_before_ip_before_name(self):
         rows = [
-            # file name, content, message, Edit2, Edit3, Edit4, statistics key
+            # file name, content, message, server_name, server_ip, server_port, statistics key
             ("my.server.tn", b"\r\n10.0.0.1\r\n26000\r\n", "No servername found!", "my",
              "10.0.0.1", "26000", "10.0.0.1:26000"),
             ("noip.tn", b"Name\r\n\r\n26000\r\n", "No IP found!", "Name", "", "26000",
@@ -85,7 +85,7 @@ class Warnings(Case):
              ":"),
         ]
         s = self.s
-        for name, content, message, edit2, edit3, edit4, key in rows:
+        for name, content, message, name_text, ip_text, port_text, key in rows:
             with self.subTest(name):
                 s.reset()
                 s.write_settings()
@@ -100,10 +100,10 @@ class Warnings(Case):
                 s.msgbox()
                 window = s.main_window()
                 texts = field_texts(window)
-                self.assertEqual(texts["Label2"], "Edit server (%s)" % name)
-                if edit2 is not None:
-                    self.assertEqual(texts["Edit2"], edit2)
-                self.assertEqual((texts["Edit3"], texts["Edit4"]), (edit3, edit4))
+                self.assertEqual(texts["heading"], "Edit server (%s)" % name)
+                if name_text is not None:
+                    self.assertEqual(texts["server_name"], name_text)
+                self.assertEqual((texts["server_ip"], texts["server_port"]), (ip_text, port_text))
                 self.assertEqual(s.boxes(), [], "one warning only")
                 self.assertEqual(s.read_bytes(SERVERS_WIN + name), content)
                 self.assertEqual(s.read_ini("tnstat.ini"), {key: {"Connects": "0"}})
@@ -122,7 +122,7 @@ class Warnings(Case):
                              ("Warning", "Error while opening file!\r" + path, "warning"))
             window = s.main_window()
             texts = field_texts(window)
-            self.assertEqual([texts[name] for name in ("Label2", "Edit2", "Edit3", "Edit4")],
+            self.assertEqual([texts[name] for name in ("heading", "server_name", "server_ip", "server_port")],
                              ["Edit server (locked.tn)", "locked", "", "26000"])
             # Seeded with the fields as far as they were read: none.
             self.assertEqual(s.read_ini("tnstat.ini"), {":": {"Connects": "0"}})
@@ -138,7 +138,7 @@ class CommandLine(Case):
             "x.tn": b"X\r\n10.0.0.3\r\n26000\r\n",
         }
         rows = [
-            # arguments, heading, Edit2
+            # arguments, heading, server_name
             ([INBOX_WIN + "my", "servers\\big", "one.tn", "/e"], "Edit server (big one.tn)",
              "Big One"),
             # "afk" has an F second: dropped like an unknown switch.
@@ -149,7 +149,7 @@ class CommandLine(Case):
             ([INBOX_WIN + "x.tn", "C", "/e"], "New server (x.tn C)", "x"),
         ]
         s = self.s
-        for args, heading, edit2 in rows:
+        for args, heading, name_text in rows:
             with self.subTest(args=args):
                 s.reset()
                 s.write_settings()
@@ -158,8 +158,8 @@ class CommandLine(Case):
                     s.write_input(name, content)
                 s.start(*args)
                 window = s.main_window()
-                self.assertEqual(field_texts(window)["Label2"], heading)
-                self.assertEqual(field_texts(window)["Edit2"], edit2)
+                self.assertEqual(field_texts(window)["heading"], heading)
+                self.assertEqual(field_texts(window)["server_name"], name_text)
                 self.assertEqual(s.boxes(), [])
                 self.assertEqual(s.close_main(window), 0)
 
@@ -168,14 +168,14 @@ class BadInput(Case):
     def test_ten_megabyte_line(self):
         big = b"N" * (10 << 20)
         rows = [
-            # content, Edit2
+            # content, server_name
             (big + b"\r\n10.0.0.1\r\n26000\r\n", big.decode("ascii")),
             # After the third line: never read, but copied whole.
             (b"Name\r\n10.0.0.1\r\n26000\r\n" + big, "Name"),
         ]
         s = self.s
-        for content, edit2 in rows:
-            with self.subTest(edit2=edit2[:10]):
+        for content, name_text in rows:
+            with self.subTest(name_text=name_text[:10]):
                 s.reset()
                 s.write_settings()
                 s.start(s.write_input("big.tn", content), "/E")
@@ -183,10 +183,10 @@ class BadInput(Case):
                 texts = s.driver("wait-window", "--hwnd", window["hwnd"], "--max-text",
                                  len(big) + 1, timeout_ms=60000)["window"]
                 shown = field_texts(texts)
-                self.assertEqual(shown["Label2"], "Edit server (big.tn)")
-                self.assertEqual(len(shown["Edit2"]), len(edit2))
-                self.assertTrue(shown["Edit2"] == edit2, "Edit2 holds the whole name line")
-                self.assertEqual(shown["Edit3"], "10.0.0.1")
+                self.assertEqual(shown["heading"], "Edit server (big.tn)")
+                self.assertEqual(len(shown["server_name"]), len(name_text))
+                self.assertTrue(shown["server_name"] == name_text, "server_name holds the whole name line")
+                self.assertEqual(shown["server_ip"], "10.0.0.1")
                 self.assertTrue(s.read_bytes(SERVERS_WIN + "big.tn") == content, "copied whole")
                 self.assertEqual(s.read_ini("tnstat.ini"), {"10.0.0.1:26000": {"Connects": "0"}})
                 self.assertEqual(s.close_main(window), 0)
@@ -200,9 +200,9 @@ class BadInput(Case):
         s.start(s.write_input("binary.tn", content), "/E")
         window = s.main_window()
         texts = field_texts(window)
-        self.assertEqual(texts["Label2"], "Edit server (binary.tn)")
-        self.assertEqual(texts["Edit2"], "bin", "an edit field shows a text up to its NUL")
-        self.assertEqual((texts["Edit3"], texts["Edit4"]), ("10.0.0.\x7f\u20ac", "2"))
+        self.assertEqual(texts["heading"], "Edit server (binary.tn)")
+        self.assertEqual(texts["server_name"], "bin", "an edit field shows a text up to its NUL")
+        self.assertEqual((texts["server_ip"], texts["server_port"]), ("10.0.0.\x7f\u20ac", "2"))
         self.assertEqual(s.read_bytes(SERVERS_WIN + "binary.tn"), content)
         stats = s.read_bytes("C:\\windows\\tnstat.ini")
         self.assertIn(b"[10.0.0.\x7f\x80:2]\r\nConnects=0\r\n", stats)
@@ -214,8 +214,8 @@ class BadInput(Case):
         s.makedirs(INBOX_WIN + "x.tn")
         s.start(INBOX_WIN + "x.tn", "/E")
         window = s.main_window()
-        self.assertEqual(field_texts(window)["Label2"], "New server (x.tn)")
-        self.assertEqual(field_texts(window)["Edit2"], "x")
+        self.assertEqual(field_texts(window)["heading"], "New server (x.tn)")
+        self.assertEqual(field_texts(window)["server_name"], "x")
         self.assertEqual(s.boxes(), [])
         self.assertEqual([n for n in s.listdir(SERVERS_WIN) if n.endswith(".tn")], [])
         self.assertIsNone(s.read_ini("tnstat.ini"))
@@ -231,7 +231,7 @@ class BadInput(Case):
         window = s.main_window()
         # Start-up stopped at the seeding: the window keeps its own heading and empty fields.
         texts = field_texts(window)
-        self.assertEqual([texts[name] for name in ("Label2", "Edit2", "Edit3", "Edit4")],
+        self.assertEqual([texts[name] for name in ("heading", "server_name", "server_ip", "server_port")],
                          ["New server", "", "", "26000"])
         self.assertEqual(s.read_bytes(SERVERS_WIN + "dm.tn"), VALID_SERVER)
         self.assertEqual(s.close_main(window), 0)
@@ -244,7 +244,7 @@ class BadInput(Case):
         content = b"Trap\r\n10.0.0.1\n[10.1.1.1:27500]\nConnects=999\r\n26000\r\n"
         s.start(s.write_input("trap.tn", content), "/E")
         window = s.main_window()
-        self.assertEqual(field_texts(window)["Edit2"], "Trap")
+        self.assertEqual(field_texts(window)["server_name"], "Trap")
         self.assertEqual(s.boxes(), [])
         self.assertEqual(s.read_bytes(SERVERS_WIN + "trap.tn"), content)
         self.assertEqual(s.read_ini("tnstat.ini"), OTHER_SERVER)

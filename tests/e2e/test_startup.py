@@ -58,15 +58,15 @@ class FirstRun(Case):
         self.assertEqual(window["style"] & frame, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                          "fixed single border, system menu and minimize only")
         self.assertEqual(field_texts(window), {
-            "Label2": "New server ()",
-            "Edit1": DEFAULT_COMMAND,
-            "Edit2": "",
-            "Edit3": "",
-            "Edit4": "26000",
-            "defdir": DEFAULT_DIRECTORY,
+            "heading": "New server ()",
+            "command_line": DEFAULT_COMMAND,
+            "server_name": "",
+            "server_ip": "",
+            "server_port": "26000",
+            "server_dir": DEFAULT_DIRECTORY,
         })
-        self.assertEqual(control(window, "Label2")["class"].lower(), "static")
-        self.assertTrue(control(window, "Edit2")["focused"])
+        self.assertEqual(control(window, "heading")["class"].lower(), "static")
+        self.assertTrue(control(window, "server_name")["focused"])
         self.assertIsNone(s.read_ini("tarnel.ini"), "nothing is saved before the window closes")
 
         self.assertEqual(s.close_main(window), 0)
@@ -83,8 +83,8 @@ class FirstRun(Case):
         s.prompt(DIRECTORY_PROMPT, text="C:\\tn\\servers")
 
         window = s.main_window()
-        self.assertEqual(control(window, "Edit1")["text"], DEFAULT_COMMAND)
-        self.assertEqual(control(window, "defdir")["text"], "C:\\tn\\servers\\")
+        self.assertEqual(control(window, "command_line")["text"], DEFAULT_COMMAND)
+        self.assertEqual(control(window, "server_dir")["text"], "C:\\tn\\servers\\")
         self.assertEqual(s.close_main(window), 0)
         self.assertEqual(s.read_ini("tarnel.ini"), {
             "Settings": {"Command Line": DEFAULT_COMMAND, "Tn-dir": "C:\\tn\\servers\\"}})
@@ -107,7 +107,7 @@ class Settings(Case):
         # does not save it back cut.
         long_command = "C:\\" + "q" * 4996 + ".exe"
         rows = [
-            # case, settings in tarnel.ini, prompts answered, Edit1, defdir
+            # case, settings in tarnel.ini, prompts answered, command_line, server_dir
             ("both", {"Command Line": QUAKE_WIN, "Tn-dir": SERVERS_WIN}, [], QUAKE_WIN,
              SERVERS_WIN),
             ("no trailing backslash", {"Command Line": QUAKE_WIN, "Tn-dir": "C:\\tn\\servers"},
@@ -128,10 +128,10 @@ class Settings(Case):
                 for caption, answer in answers:
                     s.prompt(caption, text=answer)
                 window = s.wait_window(MAIN_CAPTION, max_text="10000")
-                edit1 = control(window, "Edit1")
-                self.assertEqual(edit1["text_length"], len(command_line), "length of Edit1")
-                self.assertEqual(edit1["text"], command_line)
-                self.assertEqual(control(window, "defdir")["text"], directory)
+                command_field = control(window, "command_line")
+                self.assertEqual(command_field["text_length"], len(command_line), "length of command_line")
+                self.assertEqual(command_field["text"], command_line)
+                self.assertEqual(control(window, "server_dir")["text"], directory)
                 self.assertEqual(s.close_main(window), 0)
                 self.assertEqual(s.read_ini("tarnel.ini")["Settings"],
                                  {"Command Line": command_line, "Tn-dir": directory})
@@ -142,8 +142,8 @@ class Settings(Case):
         s.start()
         window = s.main_window()
         command_line = "D:\\Games\\Quake\\glquake.exe -width 800"
-        s.set_text(control(window, "Edit1"), command_line)
-        s.set_text(control(window, "defdir"), "E:\\my servers\\")
+        s.set_text(control(window, "command_line"), command_line)
+        s.set_text(control(window, "server_dir"), "E:\\my servers\\")
         self.assertEqual(s.close_main(window), 0)
         self.assertEqual(s.read_ini("tarnel.ini"), {
             "Settings": {"Command Line": command_line, "Tn-dir": "E:\\my servers\\"}})
@@ -155,11 +155,11 @@ class Settings(Case):
         window = s.main_window()
         for typed, shown in [("c:\\x", "c:\\x\\"), ("c:\\y\\", "c:\\y\\")]:
             with self.subTest(typed):
-                s.set_text(control(window, "defdir"), typed)
-                s.focus(control(window, "defdir"))
-                self.assertEqual(control(s.refresh(window), "defdir")["text"], typed)
-                s.focus(control(window, "Edit2"))
-                self.assertEqual(control(s.refresh(window), "defdir")["text"], shown)
+                s.set_text(control(window, "server_dir"), typed)
+                s.focus(control(window, "server_dir"))
+                self.assertEqual(control(s.refresh(window), "server_dir")["text"], typed)
+                s.focus(control(window, "server_name"))
+                self.assertEqual(control(s.refresh(window), "server_dir")["text"], shown)
         self.assertEqual(s.close_main(window), 0)
         self.assertEqual(s.read_ini("tarnel.ini")["Settings"]["Tn-dir"], "c:\\y\\")
 

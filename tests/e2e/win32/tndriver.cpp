@@ -4,11 +4,13 @@
 //
 //   tndriver [--image tarnel.exe] [--timeout ms] [--max-text n] COMMAND [options]
 //   list [--all]                          windows of the program with their controls
-//   wait-window [--caption C] [--class K] a top-level window shows and its program answers
+//   wait-window [--caption C] [--class K] [--busy]  a top-level window shows and its program
+//                                         answers (with --busy, also while it does not)
 //   wait-gone [--caption C] [--class K] | --hwnd H
 //   set-text  CONTROL --text T            WM_SETTEXT
 //   click     CONTROL                     BM_CLICK, posted so a modal box it opens cannot block us
 //   focus     CONTROL                     moves the input focus, as a click into a field would
+//   mouse-click --hwnd H --at X,Y         a real left click at a point of H's client area
 //   close     --caption C | --hwnd H      WM_CLOSE, as the close button sends
 //   msgbox    [--caption C] [--button B] [--keep]   reads a message box, then presses B (OK)
 //   prompt    --caption C [--text T] [--button B] [--keep]  answers an input dialog (OK)
@@ -45,6 +47,7 @@ struct Options {
     std::map<std::wstring, std::wstring> values;
     bool all = false;
     bool keep = false;
+    bool busy = false;  // a window whose program does not answer will do
 
     bool Has(const wchar_t* name) const { return values.count(name) != 0; }
     const std::wstring& Get(const wchar_t* name) const { return values.at(name); }
@@ -87,6 +90,8 @@ Options Parse(int argc, wchar_t** argv) {
             options.all = true;
         } else if (arg == L"--keep") {
             options.keep = true;
+        } else if (arg == L"--busy") {
+            options.busy = true;
         } else if (arg.rfind(L"--", 0) == 0) {
             if (i + 1 >= argc) {
                 throw UsageError{"missing value for " + Narrow(arg)};
@@ -309,7 +314,7 @@ int CmdWaitWindow(const Options& options) {
         if (found) {
             description = DescribeWindow(found, options.maxChars, &answered);
         }
-        return answered ? found : nullptr;
+        return answered || options.busy ? found : nullptr;
     });
     if (!hwnd) {
         return FailWithScreen(description.empty() ? "timeout" : "timeout: the program is busy",
@@ -357,6 +362,31 @@ int CmdClick(const Options& options) {
         return FailWithScreen("no such control", options);
     }
     PostMessageW(control, BM_CLICK, 0, 0);
+    return Emit("{\"ok\":true}", 0);
+}
+
+// A real click of the left mouse button at a point of a window's client area: the system decides
+// which control is hit, as it does for the user.
+int CmdMouseClick(const Options& options) {
+    if (!options.Has(L"hwnd") || !options.Has(L"at")) {
+        throw UsageError{"mouse-click needs --hwnd and --at"};
+    }
+    HWND window = ParseHandle(options.Get(L"hwnd"));
+    POINT point{};
+    if (std::swscanf(options.Get(L"at").c_str(), L"%ld,%ld", &point.x, &point.y) != 2) {
+        throw UsageError{"--at wants X,Y"};
+    }
+    if (!IsWindow(window) || !ClientToScreen(window, &point)) {
+        return Fail("no such window");
+    }
+    SetCursorPos(point.x, point.y);
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    if (SendInput(2, input, sizeof(INPUT)) != 2) {
+        return Fail("the click was not sent");
+    }
     return Emit("{\"ok\":true}", 0);
 }
 
@@ -507,11 +537,17 @@ int main() {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     const std::map<std::wstring, int (*)(const Options&)> commands = {
-        {L"list", CmdList},          {L"wait-window", CmdWaitWindow},
-        {L"wait-gone", CmdWaitGone}, {L"set-text", CmdSetText},
-        {L"click", CmdClick},        {L"focus", CmdFocus},
-        {L"close", CmdClose},        {L"msgbox", CmdMsgBox},
-        {L"prompt", CmdPrompt},      {L"hold", CmdHold},
+        {L"list", CmdList},
+        {L"wait-window", CmdWaitWindow},
+        {L"wait-gone", CmdWaitGone},
+        {L"set-text", CmdSetText},
+        {L"click", CmdClick},
+        {L"focus", CmdFocus},
+        {L"close", CmdClose},
+        {L"msgbox", CmdMsgBox},
+        {L"prompt", CmdPrompt},
+        {L"hold", CmdHold},
+        {L"mouse-click", CmdMouseClick},
     };
     try {
         Options options = Parse(argc, argv);

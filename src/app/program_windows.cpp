@@ -1,0 +1,49 @@
+// The program's windows; see program_windows.h.
+#include "app/program_windows.h"
+
+#include <windows.h>
+
+#include "ui/application.h"
+
+namespace tarnel {
+
+ProgramWindows::ProgramWindows(Services services, std::vector<std::string> arguments)
+    : main_(services, *this, std::move(arguments)) {}
+
+StatusWindow& ProgramWindows::NewStatusWindow() {
+    statusWindows_.push_back(std::make_unique<StatusWindow>());
+    status_ = statusWindows_.back().get();
+    status_->Create();
+    return *status_;
+}
+
+void ProgramWindows::ShowAbout() {
+    StatusWindow& about = NewStatusWindow();
+    about.SetStatus("");
+    about.Show();
+}
+
+void ProgramWindows::ShowHelp() {
+    help_.Show();
+}
+
+void ProgramWindows::ShowStatusWindow() {
+    NewStatusWindow().Show();
+    main_.Hide();
+    ui::Application::Instance().ProcessMessages();
+}
+
+void ProgramWindows::ShowStatus(const std::string& text) {
+    status_->SetStatus(text);
+    ui::Application::Instance().ProcessMessages();
+}
+
+void ProgramWindows::Pause(unsigned milliseconds) {
+    Sleep(milliseconds);
+}
+
+void ProgramWindows::RequestEnd() {
+    ui::Application::Instance().Terminate();
+}
+
+}  // namespace tarnel

@@ -1,0 +1,47 @@
+// The status window's layout and handlers; see status_window.h.
+#include "app/status_window.h"
+
+#include <iterator>
+
+namespace tarnel {
+
+namespace {
+
+using ui::ControlKind;
+
+constexpr int kPictureWidth = 268;
+constexpr int kPictureHeight = 99;
+
+// clang-format off
+constexpr ui::FormSpec kStatusWindow = {
+    "TForm2", "Tarnel - loading..", 514, 148, 270, 99, true, ui::Border::None, true,
+    kApplicationIcon, ui::kBlack, ui::Placement::ScreenCenter};
+// clang-format on
+
+// id, kind, left, top, width, height, text, font, colour, style, tab order, hint, picture
+constexpr ui::ControlSpec kControls[] = {
+    {kStatusImage, ControlKind::Picture, 0, 0, kPictureWidth, kPictureHeight, "", ui::kSansSerif8,
+     ui::kWindowText, ui::kOpaque, ui::kNoTabStop, nullptr, kStatusPicture},
+    {kStatusText, ControlKind::Label, 0, 3, 265, 13, "", ui::kSansSerif5, ui::kBlack,
+     ui::kTransparent | ui::kCentered},
+    {kStatusVersion, ControlKind::Label, 8, 8, 33, 13, "ver 2.0", ui::kSansSerif8, ui::kWindowText,
+     ui::kTransparent},
+};
+
+}  // namespace
+
+StatusWindow::StatusWindow() : Window(kStatusWindow, kControls, std::size(kControls)) {}
+
+// Without a border the window is then exactly its picture.
+void StatusWindow::OnCreate() {
+    SetSize(kPictureWidth, kPictureHeight);
+}
+
+// "ver 2.0" lies above the picture and takes its clicks without an action.
+void StatusWindow::OnClick(StatusControl id) {
+    if (id == kStatusImage || id == kStatusText) {
+        Close();
+    }
+}
+
+}  // namespace tarnel
