@@ -1,4 +1,5 @@
-// The three operations on the launch statistics file; each read and write is one profile call.
+// The three operations on the launch statistics file. A seed or an increment holds the file's lock
+// from its read to its write, so that copies started together lose none of each other's changes.
 #include "app/launch_stats.h"
 
 #include "core/launch_count.h"
@@ -24,12 +25,14 @@ void StoreCount(Profile& profile, const std::string& key, std::int32_t count) {
 }  // namespace
 
 void SeedLaunchCount(Profile& profile, const std::string& key) {
+    const auto lock = profile.Lock(kStatisticsFile);
     if (StoredCountOr(profile, key, -1) == -1) {
         StoreCount(profile, key, 0);
     }
 }
 
 void IncrementLaunchCount(Profile& profile, const std::string& key) {
+    const auto lock = profile.Lock(kStatisticsFile);
     StoreCount(profile, key, NextLaunchCount(StoredCountOr(profile, key, 0)));
 }
 

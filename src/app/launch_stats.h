@@ -1,4 +1,5 @@
-// The three operations on the launch statistics file; each read and write is one profile call.
+// The three operations on the launch statistics file; each read and write is one profile call,
+// and a change holds the file's lock from its read to its write.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -20,6 +20,7 @@ public:
     bool Feed(std::string_view piece);
     // The entry as far as it was read.
     const ServerEntry& Entry() const { return entry_; }
+    int LinesEnded() const { return line_; }
 
 private:
     std::string* Field();

@@ -1,5 +1,5 @@
-// In-memory stand-ins for the platform's INI files and file system, for the tests of the rules
-// that reach the system only through those interfaces.
+// In-memory stand-ins for the platform's INI files, file system, dialogs, status line and process,
+// for the tests of the rules that reach the system only through those interfaces.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -8,14 +8,25 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/errors.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/profile.h"
+#include "platform/status_display.h"
 #include "platform/user_dialogs.h"
 
 namespace tarnel {
+
+// The fakes that take a log add an entry for each call, so that one log shared by several of them
+// shows the order of everything.
+inline void Log(std::vector<std::string>* log, const std::string& entry) {
+    if (log) {
+        log->push_back(entry);
+    }
+}
 
 class FakeProfile : public Profile {
 public:
@@ -24,6 +35,9 @@ public:
     std::string Read(const std::string& file, const std::string& section,
                      const std::string& key) override {
         ++reads;
+        if (lockDepth == 0) {
+            ++unlockedReads;
+        }
         const auto found = values.find({file, section, key});
         return found == values.end() ? std::string() : found->second;
     }
@@ -35,6 +49,10 @@ public:
         }
         values[{file, section, key}] = value;
         ++writes;
+        if (lockDepth == 0) {
+            ++unlockedWrites;
+        }
+        Log(log, "write: " + file + " [" + section + "] " + key + "=" + value);
     }
 
     class Held : public ProfileLock {
@@ -46,8 +64,9 @@ public:
         int& depth_;
     };
 
-    std::unique_ptr<ProfileLock> Lock(const std::string& /*file*/) override {
+    std::unique_ptr<ProfileLock> Lock(const std::string& file) override {
         ++locks;
+        lockedFiles.push_back(file);
         return std::make_unique<Held>(lockDepth);
     }
 
@@ -66,6 +85,10 @@ public:
     int writes = 0;
     int locks = 0;      // how often the lock was taken
     int lockDepth = 0;  // how many holders it has now
+    std::vector<std::string> lockedFiles;
+    int unlockedReads = 0;   // reads made while no lock was held
+    int unlockedWrites = 0;  // writes made while no lock was held
+    std::vector<std::string>* log = nullptr;
 };
 
 class FakeFiles : public Files {
@@ -79,12 +102,15 @@ public:
     };
     class Writer : public FileWriter {
     public:
-        explicit Writer(std::string& file) : file_(file) {}
+        Writer(std::string& file, std::string path, std::vector<std::string>* log)
+            : file_(file), path_(std::move(path)), log_(log) {}
         void Write(std::string_view bytes) override { file_.append(bytes); }
-        void Close() override {}
+        void Close() override { Log(log_, "close: " + path_); }
 
     private:
         std::string& file_;
+        std::string path_;
+        std::vector<std::string>* log_;
     };
     struct Failure {
         std::size_t afterBytes;  // bytes handed over before the error
@@ -95,6 +121,7 @@ public:
 
     void ReadPieces(const std::string& path,
                     const std::function<bool(std::string_view)>& sink) override {
+        Log(log, "read: " + path);
         const auto file = files.find(path);
         if (file == files.end()) {
             throw IoError(2);
@@ -131,12 +158,13 @@ public:
     // Writes land in the file at once; a failure set for the path (its afterBytes ignored)
     // refuses the creation.
     std::unique_ptr<FileWriter> Create(const std::string& path) override {
+        Log(log, "create: " + path);
         const auto failure = failures.find(path);
         if (failure != failures.end()) {
             throw IoError(failure->second.code);
         }
         files[path].clear();
-        return std::make_unique<Writer>(files[path]);
+        return std::make_unique<Writer>(files[path], path, log);
     }
 
     std::map<std::string, std::string> files;  // path -> bytes
@@ -144,6 +172,7 @@ public:
     std::size_t pieceSize = 4096;
     std::size_t bytesHanded = 0;
     std::vector<CopyCall> copies;
+    std::vector<std::string>* log = nullptr;  // "create: <path>", "read: <path>", "close: <path>"
 };
 
 // Answers prompts from a list, in order (cancelling once the list is used up), and keeps a log
@@ -165,6 +194,36 @@ public:
 
     std::vector<std::string> answers;
     std::vector<std::string> log;
+};
+
+// Logs "status: <text>" and "messages".
+class FakeStatusDisplay : public StatusDisplay {
+public:
+    explicit FakeStatusDisplay(std::vector<std::string>& log) : log_(log) {}
+    void SetStatus(const std::string& text) override { log_.push_back("status: " + text); }
+    void ProcessMessages() override { log_.push_back("messages"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+// Logs "directory: <path>" and "start: <command>"; a refused change of directory throws
+// IoError(refuseDirectory) when that is set.
+class FakeProcess : public Process {
+public:
+    explicit FakeProcess(std::vector<std::string>& log) : log_(log) {}
+    void ChangeDirectory(const std::string& directory) override {
+        if (refuseDirectory) {
+            throw IoError(*refuseDirectory);
+        }
+        log_.push_back("directory: " + directory);
+    }
+    void Start(const std::string& commandLine) override { log_.push_back("start: " + commandLine); }
+
+    std::optional<std::uint32_t> refuseDirectory;
+
+private:
+    std::vector<std::string>& log_;
 };
 
 }  // namespace tarnel

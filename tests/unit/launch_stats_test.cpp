@@ -113,6 +113,32 @@ TEST_F(LaunchStatsTest, KeysWithLineBreaksAreNeverStored) {
     }
 }
 
+// Copies of the program started together each reread and rewrite the whole file: a change holds the
+// file's lock from its read to its write, and a count shown needs none.
+TEST_F(LaunchStatsTest, ChangesHoldTheLockFromReadToWrite) {
+    using Operation = void (*)(Profile&, const std::string&);
+    for (const Operation change : {Operation(SeedLaunchCount), Operation(IncrementLaunchCount)}) {
+        profile = FakeProfile();
+        change(profile, kKey);
+        EXPECT_EQ(profile.writes, 1);
+        EXPECT_EQ(profile.unlockedReads, 0);
+        EXPECT_EQ(profile.unlockedWrites, 0);
+        EXPECT_EQ(profile.lockedFiles, std::vector<std::string>{"tnstat.ini"});
+        EXPECT_EQ(profile.lockDepth, 0);
+    }
+    profile = FakeProfile();
+    ReadLaunchCount(profile, kKey);
+    EXPECT_EQ(profile.locks, 0);
+}
+
+TEST_F(LaunchStatsTest, ARefusedWriteReleasesTheLock) {
+    profile.refuseWrites = true;
+    EXPECT_THROW(IncrementLaunchCount(profile, kKey), WriteError);
+    EXPECT_THROW(SeedLaunchCount(profile, kKey), WriteError);
+    EXPECT_EQ(profile.locks, 2);
+    EXPECT_EQ(profile.lockDepth, 0);
+}
+
 TEST_F(LaunchStatsTest, ARefusedWriteReachesTheCaller) {
     Store(kKey, "-1");
     profile.refuseWrites = true;

@@ -1,0 +1,44 @@
+// Starting Quake for a request. Messages are processed after each status text so that the
+// status window paints; the first text shows only once the server list is written.
+#include "app/launch.h"
+
+#include "app/launch_stats.h"
+#include "app/quake_scripts.h"
+#include "core/launch_count.h"
+#include "core/quake_scripts.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr const char* kWritingScripts = "Writing config-file..";
+constexpr const char* kUpdatingStatistics = "Updating statistics..";
+constexpr const char* kLaunching = "Launching quake..";
+
+void ShowStatus(StatusDisplay& status, const char* text) {
+    status.SetStatus(text);
+    status.ProcessMessages();
+}
+
+}  // namespace
+
+void LaunchQuake(bool startFlag, const ServerEntry& entry, const std::string& quakeCommandLine,
+                 LaunchServices services) {
+    services.status.SetStatus(kWritingScripts);
+    WriteServerListScript(quakeCommandLine, services.files);
+    services.status.ProcessMessages();
+    WriteLaunchScript(startFlag, entry, quakeCommandLine, services.files);
+
+    ShowStatus(services.status, kUpdatingStatistics);
+    IncrementLaunchCount(services.profile, StatisticsKey(entry.Ip, entry.Port));
+
+    ShowStatus(services.status, kLaunching);
+    // A command line without a directory runs Quake from where the program already is.
+    const std::string directory = QuakeDirectory(quakeCommandLine);
+    if (!directory.empty()) {
+        services.process.ChangeDirectory(directory);
+    }
+    services.process.Start(QuakeCommand(quakeCommandLine));
+}
+
+}  // namespace tarnel

@@ -1,0 +1,27 @@
+// Starting Quake for a request: the scripts, the launch count, the Quake directory and the
+// command, with the status line telling the user each step.
+#pragma once
+#include <string>
+
+#include "core/server_file.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+#include "platform/status_display.h"
+
+namespace tarnel {
+
+struct LaunchServices {
+    StatusDisplay& status;
+    Files& files;
+    Profile& profile;
+    Process& process;
+};
+
+// Writes the server list and launch scripts, counts the launch for the server, changes to the
+// Quake directory and starts "<command line> +exec tnrun.cfg" without waiting. An error ends it
+// where it happens: a script that cannot be written leaves the count alone and starts nothing.
+void LaunchQuake(bool startFlag, const ServerEntry& entry, const std::string& quakeCommandLine,
+                 LaunchServices services);
+
+}  // namespace tarnel

@@ -1,0 +1,18 @@
+// The program's own process: its current directory, and the start of other programs.
+#pragma once
+#include <string>
+
+namespace tarnel {
+
+class Process {
+public:
+    virtual ~Process() = default;
+    // Makes `directory` the current directory, which started programs inherit. Throws IoError
+    // with the system's code when refused.
+    virtual void ChangeDirectory(const std::string& directory) = 0;
+    // Starts the whole command line as a program of its own, its window restored, and returns at
+    // once. A command that cannot start is not reported.
+    virtual void Start(const std::string& commandLine) = 0;
+};
+
+}  // namespace tarnel

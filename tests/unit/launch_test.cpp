@@ -1,0 +1,146 @@
+// Tests of the launch sequence over fakes: one log shared by the status line, the files, the
+// statistics and the process shows the order of every step, and where a failure stops it.
+#include "app/launch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "fakes.h"
+
+namespace tarnel {
+namespace {
+
+const std::string kCommandLine = "c:\\quake\\q95.bat";
+const std::string kDir = "c:\\quake\\id1\\";
+const ServerEntry kDeathmatch = {"Deathmatch", "192.168.0.10", "26000"};
+const std::string kKey = "192.168.0.10:26000";
+
+std::size_t LineCount(const std::string& script) {
+    std::size_t lines = 0;
+    for (std::size_t at = script.find("\r\n"); at != std::string::npos;
+         at = script.find("\r\n", at + 2)) {
+        ++lines;
+    }
+    return lines;
+}
+
+class LaunchQuakeTest : public ::testing::Test {
+protected:
+    LaunchQuakeTest() {
+        files.log = &log;
+        profile.log = &log;
+    }
+
+    void Launch(bool startFlag = false, const ServerEntry& entry = kDeathmatch,
+                const std::string& commandLine = kCommandLine) {
+        LaunchQuake(startFlag, entry, commandLine, {status, files, profile, process});
+    }
+
+    std::vector<std::string> LastOfLog(std::size_t count) const {
+        return std::vector<std::string>(log.end() - std::min(count, log.size()), log.end());
+    }
+
+    std::vector<std::string> log;
+    FakeStatusDisplay status{log};
+    FakeFiles files;
+    FakeProfile profile;
+    FakeProcess process{log};
+};
+
+TEST_F(LaunchQuakeTest, WritesCountsChangesDirectoryAndStartsInThisOrder) {
+    Launch();
+    std::vector<std::string> expected = {"status: Writing config-file..",
+                                         "create: c:\\quake\\id1\\slist.cfg"};
+    for (const char* key : {"f1", "f2", "f3", "f4", "f5"}) {
+        expected.push_back("create: c:\\quake\\id1\\" + std::string(key) + ".cfg");
+        expected.push_back("close: c:\\quake\\id1\\" + std::string(key) + ".cfg");
+    }
+    expected.insert(expected.end(), {
+                                        "close: c:\\quake\\id1\\slist.cfg",
+                                        "messages",
+                                        "create: c:\\quake\\id1\\tnrun.cfg",
+                                        "close: c:\\quake\\id1\\tnrun.cfg",
+                                        "status: Updating statistics..",
+                                        "messages",
+                                        "write: tnstat.ini [192.168.0.10:26000] Connects=1",
+                                        "status: Launching quake..",
+                                        "messages",
+                                        "directory: c:\\quake\\",
+                                        "start: c:\\quake\\q95.bat +exec tnrun.cfg",
+                                    });
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(LineCount(files.files[kDir + "tnrun.cfg"]), 13u);
+}
+
+TEST_F(LaunchQuakeTest, AStartRequestIsCountedToo) {
+    profile.values[{"tnstat.ini", kKey, "Connects"}] = "5";
+    Launch(true);
+    EXPECT_EQ(profile.StoredCount(kKey), "6");
+    EXPECT_EQ(LineCount(files.files[kDir + "tnrun.cfg"]), 10u);
+    EXPECT_EQ(log.back(), "start: c:\\quake\\q95.bat +exec tnrun.cfg");
+}
+
+TEST_F(LaunchQuakeTest, AStartRequestWithoutAFileCountsUnderAColonAlone) {
+    Launch(true, {"", "", ""});
+    EXPECT_EQ(profile.StoredCount(":"), "1");
+    EXPECT_EQ(log.back(), "start: c:\\quake\\q95.bat +exec tnrun.cfg");
+}
+
+TEST_F(LaunchQuakeTest, TheWholeCommandLineIsStarted) {
+    const std::string longLine = "c:\\quake\\" + std::string(300, 'q') + ".bat -game ctf";
+    Launch(false, kDeathmatch, longLine);
+    EXPECT_EQ(log.back(), "start: " + longLine + " +exec tnrun.cfg");
+}
+
+TEST_F(LaunchQuakeTest, ACommandLineWithoutADirectoryStartsWhereTheProgramIs) {
+    Launch(false, kDeathmatch, "q95.bat");
+    EXPECT_EQ(files.files.count("id1\\tnrun.cfg"), 1u);
+    const std::vector<std::string> expected = {"messages", "start: q95.bat +exec tnrun.cfg"};
+    EXPECT_EQ(LastOfLog(2), expected);
+}
+
+TEST_F(LaunchQuakeTest, AMissingIdOneDirectoryCountsAndStartsNothing) {
+    files.failures[kDir + "slist.cfg"] = {0, 3};
+    EXPECT_THROW(Launch(), IoError);
+    const std::vector<std::string> expected = {"status: Writing config-file..",
+                                               "create: c:\\quake\\id1\\slist.cfg"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(profile.StoredCount(kKey), std::nullopt);
+}
+
+TEST_F(LaunchQuakeTest, ARefusedLaunchScriptLeavesTheCountAlone) {
+    profile.values[{"tnstat.ini", kKey, "Connects"}] = "5";
+    files.failures[kDir + "tnrun.cfg"] = {0, 5};
+    EXPECT_THROW(Launch(), IoError);
+    EXPECT_EQ(log.back(), "create: c:\\quake\\id1\\tnrun.cfg");
+    EXPECT_EQ(profile.StoredCount(kKey), "5");
+    EXPECT_EQ(files.files.count(kDir + "slist.cfg"), 1u);
+}
+
+TEST_F(LaunchQuakeTest, ARefusedCountStartsNothing) {
+    profile.refuseWrites = true;
+    EXPECT_THROW(Launch(), WriteError);
+    const std::vector<std::string> expected = {"status: Updating statistics..", "messages"};
+    EXPECT_EQ(LastOfLog(2), expected);
+}
+
+TEST_F(LaunchQuakeTest, AFailedChangeOfDirectoryStartsNothingAfterTheCount) {
+    process.refuseDirectory = 3;
+    try {
+        Launch();
+        FAIL() << "the failed change of directory was swallowed";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.Code(), 3u);
+    }
+    EXPECT_EQ(profile.StoredCount(kKey), "1");
+    const std::vector<std::string> expected = {"status: Launching quake..", "messages"};
+    EXPECT_EQ(LastOfLog(2), expected);
+}
+
+}  // namespace
+}  // namespace tarnel
