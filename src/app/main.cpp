@@ -7,6 +7,7 @@
 #include "platform/win32/owners.h"
 #include "platform/win32/win32_browser.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_process.h"
 #include "platform/win32/win32_profile.h"
 #include "ui/application.h"
 #include "ui/win32_user_dialogs.h"
@@ -22,11 +23,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32Files files;
     Win32Browser browser;
     ui::Win32UserDialogs dialogs;
+    Win32Process process;
     std::vector<std::string> arguments = SplitCommandLine(GetCommandLineA());
     if (!arguments.empty()) {
         arguments.erase(arguments.begin());
     }
-    ProgramWindows windows({profile, files, browser, dialogs}, std::move(arguments));
+    ProgramWindows windows({profile, files, browser, dialogs, process}, std::move(arguments));
     app.Guard([&] { windows.Main().Create(); });
     app.Guard([&] { windows.Help().Create(); });
     return app.Run();

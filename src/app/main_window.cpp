@@ -90,7 +90,8 @@ MainWindow::MainWindow(Services services, ProgramWindows& windows,
       services_(services),
       windows_(windows),
       arguments_(std::move(arguments)),
-      startup_({services.profile, services.files, services.browser, services.dialogs, windows},
+      startup_({services.profile, services.files, services.browser, services.dialogs, windows,
+                services.process},
                *this) {}
 
 std::string MainWindow::Text(EditorField field) const {

@@ -17,6 +17,7 @@ struct Services {
     Files& files;
     Browser& browser;
     UserDialogs& dialogs;
+    Process& process;
 };
 
 class MainWindow : public ui::Window<MainControl>, public EditorFields {

@@ -30,11 +30,15 @@ void ProgramWindows::ShowHelp() {
 void ProgramWindows::ShowStatusWindow() {
     NewStatusWindow().Show();
     main_.Hide();
-    ui::Application::Instance().ProcessMessages();
+    ProcessMessages();
 }
 
-void ProgramWindows::ShowStatus(const std::string& text) {
+// A status window closed by a click is only hidden, so the newest one is always there to write to.
+void ProgramWindows::SetStatus(const std::string& text) {
     status_->SetStatus(text);
+}
+
+void ProgramWindows::ProcessMessages() {
     ui::Application::Instance().ProcessMessages();
 }
 

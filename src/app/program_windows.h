@@ -25,7 +25,8 @@ public:
     void ShowHelp();
 
     void ShowStatusWindow() override;
-    void ShowStatus(const std::string& text) override;
+    void SetStatus(const std::string& text) override;
+    void ProcessMessages() override;
     void Pause(unsigned milliseconds) override;
     void RequestEnd() override;
 

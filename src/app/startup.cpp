@@ -1,6 +1,8 @@
 // Start-up; see startup.h.
 #include "app/startup.h"
 
+#include "app/launch.h"
+#include "app/quake_scripts.h"
 #include "app/server_request_reader.h"
 #include "core/settings.h"
 #include "core/startup_rules.h"
@@ -62,9 +64,13 @@ void Startup::TakeOneShotRoad() {
     windows.ShowStatusWindow();
     if (request_.CheckFlag && !request_.StartFlag) {
         services_.browser.Navigate(StatusPageAddress(entry_.Ip, entry_.Port));
+    } else {
+        LaunchQuake(request_.StartFlag, entry_, fields_.Text(EditorField::CommandLine),
+                    {windows, services_.files, services_.profile, services_.process});
     }
     windows.Pause(kOneShotPauseMs);
-    windows.ShowStatus(kClosingStatus);
+    windows.SetStatus(kClosingStatus);
+    windows.ProcessMessages();
     windows.RequestEnd();
 }
 
@@ -84,6 +90,18 @@ void Startup::TakeInteractiveRoad() {
     if (!entry_.Port.empty()) {
         fields_.SetText(EditorField::ServerPort, entry_.Port);
     }
+    if (request_.BindKey > 0) {
+        Bind();
+    }
+}
+
+// The end is only requested: the server list is still rewritten before the program ends.
+void Startup::Bind() {
+    WriteKeyScript(request_.BindKey, entry_, fields_.Text(EditorField::CommandLine),
+                   services_.files);
+    services_.dialogs.Information(BindMessage(entry_.Name, request_.BindKey));
+    services_.windows.RequestEnd();
+    WriteServerListScript(fields_.Text(EditorField::CommandLine), services_.files);
 }
 
 }  // namespace tarnel

@@ -8,7 +8,9 @@
 #include "core/server_request.h"
 #include "platform/browser.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/profile.h"
+#include "platform/status_display.h"
 #include "platform/user_dialogs.h"
 
 namespace tarnel {
@@ -24,14 +26,12 @@ public:
     virtual void SetText(EditorField field, const std::string& text) = 0;
 };
 
-// What the roads do with the windows and the program's run.
-class StartupWindows {
+// What the roads do with the windows and the program's run; the status line is the newest status
+// window's.
+class StartupWindows : public StatusDisplay {
 public:
-    virtual ~StartupWindows() = default;
     // A new status window, shown in place of the main window and painted.
     virtual void ShowStatusWindow() = 0;
-    // The status window's text, painted at once.
-    virtual void ShowStatus(const std::string& text) = 0;
     // Blocks for the pause; nothing is painted meanwhile.
     virtual void Pause(unsigned milliseconds) = 0;
     // Only posts the end: whatever follows still runs.
@@ -44,6 +44,7 @@ struct StartupServices {
     Browser& browser;
     UserDialogs& dialogs;
     StartupWindows& windows;
+    Process& process;
 };
 
 class Startup {
@@ -62,6 +63,7 @@ private:
     void AskForMissingSettings();
     void TakeOneShotRoad();
     void TakeInteractiveRoad();
+    void Bind();
 
     StartupServices services_;
     EditorFields& fields_;

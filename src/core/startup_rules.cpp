@@ -22,6 +22,13 @@ std::string EditorHeading(bool fileExists, std::string_view filePath) {
     return (fileExists ? "Edit server (" : "New server (") + FileNameOf(filePath) + ")";
 }
 
+// The two CRs show as an empty line between the sentences.
+std::string BindMessage(std::string_view name, std::int32_t key) {
+    return std::string(name) + " is bound to F" + std::to_string(key) +
+           "-key! Just press that key in quake to connect!\r\rIn quake - press F6 to see current "
+           "serverlist!";
+}
+
 std::string StatusPageAddress(std::string_view ip, std::string_view port) {
     std::string address = kStatusPageBase;
     address += "?server=";

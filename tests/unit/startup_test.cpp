@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,14 +28,17 @@ public:
 // Keeps a log of what the roads did with the windows, in order.
 class FakeWindows : public StartupWindows {
 public:
-    void ShowStatusWindow() override { log.push_back("status window"); }
-    void ShowStatus(const std::string& text) override { log.push_back("status: " + text); }
+    explicit FakeWindows(std::vector<std::string>& log) : log_(log) {}
+    void ShowStatusWindow() override { log_.push_back("status window"); }
+    void SetStatus(const std::string& text) override { log_.push_back("status: " + text); }
+    void ProcessMessages() override { log_.push_back("messages"); }
     void Pause(unsigned milliseconds) override {
-        log.push_back("pause " + std::to_string(milliseconds));
+        log_.push_back("pause " + std::to_string(milliseconds));
     }
-    void RequestEnd() override { log.push_back("end"); }
+    void RequestEnd() override { log_.push_back("end"); }
 
-    std::vector<std::string> log;
+private:
+    std::vector<std::string>& log_;
 };
 
 class FakeBrowser : public Browser {
@@ -47,8 +51,22 @@ const std::string kServerDir = "C:\\servers\\";
 const std::string kFile = "c:\\in\\my.server.tn";
 const std::string kStatusAddress =
     "http://status.tarnel.net/server.php?server=10.0.0.1&port=26001&refresh=18";
-const std::vector<std::string> kOneShotWindows = {"status window", "pause 5000",
-                                                  "status: Closing tarnel..", "end"};
+const std::string kScripts = "c:\\quake\\id1\\";
+const std::vector<std::string> kStatusOnly = {"status window", "pause 5000",
+                                              "status: Closing tarnel..", "messages", "end"};
+const std::vector<std::string> kLaunch = {"status window",
+                                          "status: Writing config-file..",
+                                          "messages",
+                                          "status: Updating statistics..",
+                                          "messages",
+                                          "status: Launching quake..",
+                                          "messages",
+                                          "directory: c:\\quake\\",
+                                          "start: c:\\quake\\q95.bat +exec tnrun.cfg",
+                                          "pause 5000",
+                                          "status: Closing tarnel..",
+                                          "messages",
+                                          "end"};
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -60,7 +78,7 @@ protected:
     }
 
     void Run(const std::vector<std::string>& arguments) {
-        Startup startup({profile, files, browser, dialogs, windows}, fields);
+        Startup startup({profile, files, browser, dialogs, windows, process}, fields);
         startup.Run(arguments);
         request = startup.Request();
     }
@@ -71,7 +89,9 @@ protected:
     FakeFiles files;
     FakeBrowser browser;
     FakeUserDialogs dialogs;
-    FakeWindows windows;
+    std::vector<std::string> log;  // of the windows and the process
+    FakeWindows windows{log};
+    FakeProcess process{log};
     FakeFields fields;
     ServerRequest request;
 };
@@ -87,7 +107,7 @@ TEST_F(StartupTest, FirstRunAsksForBothSettingsAndOpensTheWindowForANewServer) {
     EXPECT_EQ(Field(EditorField::Heading), "New server ()");
     EXPECT_EQ(Field(EditorField::ServerName), "");
     EXPECT_EQ(Field(EditorField::ServerPort), "26000");
-    EXPECT_TRUE(windows.log.empty());
+    EXPECT_TRUE(log.empty());
     // Only closing the window saves the settings.
     EXPECT_EQ(profile.writes, 0);
 }
@@ -125,17 +145,43 @@ struct RoadCase {
 const char kGood[] = "Deathmatch\r\n10.0.0.1\r\n26001\r\n";
 
 const RoadCase kRoads[] = {
-    {"LaunchRoad", {kFile}, kGood, kOneShotWindows, {}, {}, nullptr},
-    {"CheckOpensTheStatusPage",
-     {kFile, "/C"},
+    {"LaunchRoad", {kFile}, kGood, kLaunch, {}, {}, nullptr},
+    {"CheckOpensTheStatusPage", {kFile, "/C"}, kGood, kStatusOnly, {}, {kStatusAddress}, nullptr},
+    {"StartWithoutAFile", {"/N"}, nullptr, kLaunch, {}, {}, nullptr},
+    {"StartWinsOverEdit", {kFile, "/E", "/N"}, kGood, kLaunch, {}, {}, nullptr},
+    {"CheckWithStartStarts", {kFile, "/C", "/N"}, kGood, kLaunch, {}, {}, nullptr},
+    {"BindRoad",
+     {kFile, "/F3"},
      kGood,
-     kOneShotWindows,
+     {"end"},
+     {"information: Deathmatch is bound to F3-key! Just press that key in quake to connect!\r\rIn "
+      "quake - press F6 to see current serverlist!"},
      {},
-     {kStatusAddress},
-     nullptr},
-    {"StartWithoutAFile", {"/N"}, nullptr, kOneShotWindows, {}, {}, nullptr},
-    {"StartWinsOverEdit", {kFile, "/E", "/N"}, kGood, kOneShotWindows, {}, {}, nullptr},
-    {"CheckWithStartStarts", {kFile, "/C", "/N"}, kGood, kOneShotWindows, {}, {}, nullptr},
+     "Edit server (my.server.tn)"},
+    {"BindWithEditAndCheckStillBinds",
+     {kFile, "/E", "/F1", "/C"},
+     kGood,
+     {"end"},
+     {"information: Deathmatch is bound to F1-key! Just press that key in quake to connect!\r\rIn "
+      "quake - press F6 to see current serverlist!"},
+     {},
+     "Edit server (my.server.tn)"},
+    {"BindOfANamelessServerStillBinds",
+     {kFile, "/F5"},
+     "\r\n10.0.0.1\r\n26001\r\n",
+     {"end"},
+     {"warning: No servername found!",
+      "information:  is bound to F5-key! Just press that key in quake to connect!\r\rIn quake - "
+      "press F6 to see current serverlist!"},
+     {},
+     "Edit server (my.server.tn)"},
+    {"BindWithoutAFileBindsNothing",
+     {kFile, "/F2"},
+     nullptr,
+     {},
+     {},
+     {},
+     "New server (my.server.tn)"},
     {"EditRoad", {kFile, "/E"}, kGood, {}, {}, {}, "Edit server (my.server.tn)"},
     {"EditWithCheckStillEdits",
      {kFile, "/E", "/C"},
@@ -162,7 +208,7 @@ TEST_P(StartupRoadTest, TakesTheRoadOfItsRequest) {
         files.files[kFile] = road.file;
     }
     Run(road.arguments);
-    EXPECT_EQ(windows.log, road.windows);
+    EXPECT_EQ(log, road.windows);
     EXPECT_EQ(dialogs.log, road.dialogs);
     EXPECT_EQ(browser.addresses, road.addresses);
     EXPECT_EQ(Field(EditorField::Heading), road.heading ? road.heading : "New server");
@@ -181,11 +227,64 @@ TEST_F(StartupTest, AnEditedServerFillsTheFieldsAndKeepsThePresetsOfEmptyOnes) {
     EXPECT_EQ(request.FilePath, kFile);
 }
 
+TEST_F(StartupTest, TheLaunchCountsTheServerAndWritesTheScriptsTheLaunchNeeds) {
+    files.files[kFile] = kGood;
+    Run({kFile});
+    EXPECT_EQ(profile.StoredCount("10.0.0.1:26001"), "1");
+    EXPECT_EQ(files.files.count(kScripts + "slist.cfg"), 1u);
+    EXPECT_NE(files.files[kScripts + "tnrun.cfg"].find("connect 10.0.0.1"), std::string::npos);
+}
+
+TEST_F(StartupTest, StartAloneCountsUnderTheEmptyKey) {
+    Run({"/N"});
+    EXPECT_EQ(profile.StoredCount(":"), "1");
+    EXPECT_NE(files.files[kScripts + "tnrun.cfg"].find("exec slist.cfg"), std::string::npos);
+}
+
+TEST_F(StartupTest, BindWritesTheKeyScriptBeforeTheBoxAndTheListAfterTheEnd) {
+    files.files[kFile] = kGood;
+    files.log = &log;
+    Run({kFile, "/F3"});
+    const std::vector<std::string> steps = {"create: " + kScripts + "f3.cfg",
+                                            "close: " + kScripts + "f3.cfg", "end",
+                                            "create: " + kScripts + "slist.cfg"};
+    // Reading the request and making the four placeholders come before and between these.
+    std::vector<std::string> seen;
+    for (const std::string& entry : log) {
+        if (std::find(steps.begin(), steps.end(), entry) != steps.end()) {
+            seen.push_back(entry);
+        }
+    }
+    EXPECT_EQ(seen, steps);
+    EXPECT_EQ(files.files[kScripts + "f3.cfg"].rfind("//Deathmatch\r\n", 0), 0u);
+    EXPECT_EQ(files.files[kScripts + "f1.cfg"], "//(none)\r\n// Written by Tarnel\r\n");
+    // A bind run never counts a launch.
+    EXPECT_EQ(profile.StoredCount("10.0.0.1:26001"), "0");
+}
+
+TEST_F(StartupTest, AKeyScriptThatCannotBeWrittenLeavesTheEditorOpen) {
+    files.files[kFile] = kGood;
+    files.failures[kScripts + "f3.cfg"] = {0, 3};
+    EXPECT_THROW(Run({kFile, "/F3"}), IoError);
+    EXPECT_TRUE(dialogs.log.empty());
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(Field(EditorField::ServerName), "Deathmatch");
+}
+
+TEST_F(StartupTest, AFailedLaunchStopsBeforeThePauseAndTheEnd) {
+    files.files[kFile] = kGood;
+    files.failures[kScripts + "slist.cfg"] = {0, 3};
+    EXPECT_THROW(Run({kFile}), IoError);
+    const std::vector<std::string> shown = {"status window", "status: Writing config-file.."};
+    EXPECT_EQ(log, shown);
+    EXPECT_EQ(profile.StoredCount("10.0.0.1:26001"), "0");
+}
+
 TEST_F(StartupTest, AFailedStepStopsStartUpBeforeAnyRoad) {
     files.files[kFile] = kGood;
     profile.refuseWrites = true;
     EXPECT_THROW(Run({kFile}), WriteError);
-    EXPECT_TRUE(windows.log.empty());
+    EXPECT_TRUE(log.empty());
     EXPECT_EQ(Field(EditorField::Heading), "New server");
 }
 
