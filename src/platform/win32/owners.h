@@ -90,4 +90,40 @@ private:
     HRESULT result_;
 };
 
+// A handle that one call closes, given as a closer type; the type's zero value means "none".
+template <class Handle, class Closer>
+class OwnedHandle {
+public:
+    OwnedHandle() = default;
+    explicit OwnedHandle(Handle handle) : handle_(handle) {}
+    ~OwnedHandle() { Reset(); }
+    OwnedHandle(OwnedHandle&& other) noexcept : handle_(std::exchange(other.handle_, Handle{})) {}
+    OwnedHandle& operator=(OwnedHandle&& other) noexcept {
+        if (this != &other) {
+            Reset(std::exchange(other.handle_, Handle{}));
+        }
+        return *this;
+    }
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+
+    Handle Get() const { return handle_; }
+    explicit operator bool() const { return handle_ != Handle{}; }
+    void Reset(Handle handle = Handle{}) {
+        if (handle_ != Handle{}) {
+            Closer()(handle_);
+        }
+        handle_ = handle;
+    }
+
+private:
+    Handle handle_{};
+};
+
+struct RegistryKeyCloser {
+    void operator()(HKEY key) const { RegCloseKey(key); }
+};
+// An open registry key (never one of the predefined roots, which are not ours to close).
+using RegistryKeyHandle = OwnedHandle<HKEY, RegistryKeyCloser>;
+
 }  // namespace tarnel
