@@ -1,4 +1,4 @@
-// In-memory stand-ins for the platform's services (INI files, file system, dialogs, registry),
+// In-memory stand-ins for the platform's services (INI files, file system, dialogs, registry, DDE),
 // for the tests of the rules that reach the system only through those interfaces.
 #pragma once
 #include <algorithm>
@@ -13,6 +13,7 @@
 
 #include "core/errors.h"
 #include "core/file_type_registration.h"
+#include "platform/dde.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
@@ -241,6 +242,34 @@ public:
     int mostOpenKeys = 0;
     int notifications = 0;
     int openKeysAtNotification = -1;
+};
+
+// A conversation that opens when the server answers; logs "open <service> <topic>",
+// "execute <command>" and "close", and fails the execute transactions whose numbers (from 1,
+// counted over the fake's life) are in failingTransactions.
+class FakeDdeConversation : public DdeConversation {
+public:
+    bool Open(const std::string& service, const std::string& topic) override {
+        log.push_back("open " + service + " " + topic);
+        open = serverAnswers;
+        return open;
+    }
+    bool IsOpen() const override { return open; }
+    bool Execute(const std::string& command) override {
+        log.push_back("execute " + command);
+        ++transactions;
+        return open && failingTransactions.count(transactions) == 0;
+    }
+    void Close() override {
+        log.push_back("close");
+        open = false;
+    }
+
+    bool serverAnswers = true;
+    bool open = false;
+    int transactions = 0;
+    std::set<int> failingTransactions;
+    std::vector<std::string> log;
 };
 
 }  // namespace tarnel
