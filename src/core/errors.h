@@ -29,6 +29,13 @@ public:
         : std::runtime_error("Unable to write to " + fileName) {}
 };
 
+// A registry value that the system refused to store; an empty name is the key's default value.
+class RegistryWriteError : public std::runtime_error {
+public:
+    explicit RegistryWriteError(const std::string& valueName)
+        : std::runtime_error("Failed to set data for '" + valueName + "'") {}
+};
+
 // The text the default error report shows: a "." is added when the last character sorts after ".".
 std::string ErrorReportText(const std::string& message);
 

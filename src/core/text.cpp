@@ -19,6 +19,12 @@ std::string FileNameOf(std::string_view path) {
     return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
+std::string DirectoryOf(std::string_view path) {
+    const std::size_t cut = path.rfind('\\');
+    return std::string(cut == std::string_view::npos ? std::string_view()
+                                                     : path.substr(0, cut + 1));
+}
+
 std::string DerivedName(std::string_view fileName) {
     const std::size_t dot = fileName.find('.');
     return dot == std::string_view::npos ? std::string() : std::string(fileName.substr(0, dot));

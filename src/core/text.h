@@ -11,6 +11,9 @@ std::string UpcaseText(std::string_view text);
 // The part of a path after its last backslash or colon.
 std::string FileNameOf(std::string_view path);
 
+// The part of a path up to and including its last backslash; empty when it has none.
+std::string DirectoryOf(std::string_view path);
+
 // A file name up to, not including, its first "."; empty when it has no "." or begins with one.
 std::string DerivedName(std::string_view fileName);
 

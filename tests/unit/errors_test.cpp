@@ -40,6 +40,11 @@ TEST(WriteError, NamesTheFile) {
     EXPECT_STREQ(WriteError("tnstat.ini").what(), "Unable to write to tnstat.ini");
 }
 
+TEST(RegistryWriteError, NamesTheValueInQuotes) {
+    EXPECT_STREQ(RegistryWriteError("EditFlags").what(), "Failed to set data for 'EditFlags'");
+    EXPECT_STREQ(RegistryWriteError("").what(), "Failed to set data for ''");
+}
+
 TEST(ErrorReportText, AddsAFullStopAfterCharactersThatSortAfterIt) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", ""},

@@ -1,4 +1,5 @@
-// In-memory stand-ins for the platform's INI files, file system, dialogs, status line and process,
+// In-memory stand-ins for the platform's services (INI files, file system, dialogs, status line,
+// process, registry, DDE),
 // for the tests of the rules that reach the system only through those interfaces.
 #pragma once
 #include <algorithm>
@@ -6,16 +7,20 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "core/errors.h"
+#include "core/file_type_registration.h"
+#include "platform/dde.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/status_display.h"
+#include "platform/registry.h"
 #include "platform/user_dialogs.h"
 
 namespace tarnel {
@@ -224,6 +229,107 @@ public:
 
 private:
     std::vector<std::string>& log_;
+};
+
+// Keeps every value set, in order, and counts the keys open. Refuses keys under the roots in
+// refusedRoots, keys named in refusedKeys, and the one value named by refusedValue.
+class FakeRegistry : public Registry {
+public:
+    struct Value {
+        RegistryRoot root;
+        std::string key;
+        std::string name;
+        RegistryData data;
+        bool operator==(const Value& other) const {
+            return root == other.root && key == other.key && name == other.name &&
+                   data == other.data;
+        }
+    };
+    struct ValueAddress {
+        std::string key;
+        std::string name;
+    };
+
+    class Key : public RegistryKey {
+    public:
+        Key(FakeRegistry& registry, RegistryRoot root, std::string path)
+            : registry_(registry), root_(root), path_(std::move(path)) {
+            ++registry_.openKeys;
+            registry_.mostOpenKeys = std::max(registry_.mostOpenKeys, registry_.openKeys);
+        }
+        ~Key() override { --registry_.openKeys; }
+        bool SetString(const std::string& name, const std::string& text) override {
+            return Set(name, text);
+        }
+        bool SetBinary(const std::string& name, const std::vector<std::uint8_t>& bytes) override {
+            return Set(name, bytes);
+        }
+
+    private:
+        bool Set(const std::string& name, const RegistryData& data) {
+            const auto& refused = registry_.refusedValue;
+            if (refused && refused->key == path_ && refused->name == name) {
+                return false;
+            }
+            registry_.values.push_back({root_, path_, name, data});
+            return true;
+        }
+
+        FakeRegistry& registry_;
+        RegistryRoot root_;
+        std::string path_;
+    };
+
+    std::unique_ptr<RegistryKey> CreateKey(RegistryRoot root, const std::string& path) override {
+        openings.push_back(path);
+        if (refusedRoots.count(root) > 0 || refusedKeys.count(path) > 0) {
+            return nullptr;
+        }
+        return std::make_unique<Key>(*this, root, path);
+    }
+
+    void NotifyAssociationsChanged() override {
+        ++notifications;
+        openKeysAtNotification = openKeys;
+    }
+
+    std::vector<Value> values;
+    std::vector<std::string> openings;  // every key asked for, refused ones included
+    std::set<RegistryRoot> refusedRoots;
+    std::set<std::string> refusedKeys;
+    std::optional<ValueAddress> refusedValue;
+    int openKeys = 0;
+    int mostOpenKeys = 0;
+    int notifications = 0;
+    int openKeysAtNotification = -1;
+};
+
+// A conversation that opens when the server answers; logs "open <service> <topic>",
+// "execute <command>" and "close", and fails the execute transactions whose numbers (from 1,
+// counted over the fake's life) are in failingTransactions.
+class FakeDdeConversation : public DdeConversation {
+public:
+    bool Open(const std::string& service, const std::string& topic) override {
+        log.push_back("open " + service + " " + topic);
+        open = serverAnswers;
+        return open;
+    }
+    bool IsOpen() const override { return open; }
+    bool Execute(const std::string& command) override {
+        log.push_back("execute " + command);
+        ++transactions;
+        return open && failingTransactions.count(transactions) == 0;
+    }
+    void Close() override {
+        log.push_back("close");
+        open = false;
+    }
+
+    bool serverAnswers = true;
+    bool open = false;
+    int transactions = 0;
+    std::set<int> failingTransactions;
+    std::vector<std::string> log;
 };
 
 }  // namespace tarnel

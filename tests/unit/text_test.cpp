@@ -42,6 +42,21 @@ TEST(FileNameOf, TakesThePartAfterTheLastBackslashOrColon) {
     }
 }
 
+TEST(DirectoryOf, KeepsEverythingUpToTheLastBackslash) {
+    const Cases cases = {
+        {"C:\\Program Files\\Tarnel\\tarnel.exe", "C:\\Program Files\\Tarnel\\"},
+        {"C:\\tarnel.exe", "C:\\"},
+        {"\\\\host\\share\\tarnel.exe", "\\\\host\\share\\"},
+        {"c:\\dir\\", "c:\\dir\\"},
+        {"c:tarnel.exe", ""},
+        {"tarnel.exe", ""},
+        {"", ""},
+    };
+    for (const auto& [path, expected] : cases) {
+        EXPECT_EQ(DirectoryOf(path), expected) << path;
+    }
+}
+
 TEST(DerivedName, StopsAtTheFirstDot) {
     const Cases cases = {
         {"my.server.tn", "my"},    {"big one.tn", "big one"},

@@ -2,6 +2,7 @@
 // hand and none is left open on an error path.
 #pragma once
 #include <windows.h>
+#include <ddeml.h>
 #include <objbase.h>
 
 #include <utility>
@@ -88,6 +89,74 @@ public:
 
 private:
     HRESULT result_;
+};
+
+// A handle that one call closes, given as a closer type; the type's zero value means "none".
+template <class Handle, class Closer>
+class OwnedHandle {
+public:
+    OwnedHandle() = default;
+    explicit OwnedHandle(Handle handle) : handle_(handle) {}
+    ~OwnedHandle() { Reset(); }
+    OwnedHandle(OwnedHandle&& other) noexcept : handle_(std::exchange(other.handle_, Handle{})) {}
+    OwnedHandle& operator=(OwnedHandle&& other) noexcept {
+        if (this != &other) {
+            Reset(std::exchange(other.handle_, Handle{}));
+        }
+        return *this;
+    }
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+
+    Handle Get() const { return handle_; }
+    explicit operator bool() const { return handle_ != Handle{}; }
+    void Reset(Handle handle = Handle{}) {
+        if (handle_ != Handle{}) {
+            Closer()(handle_);
+        }
+        handle_ = handle;
+    }
+
+private:
+    Handle handle_{};
+};
+
+struct RegistryKeyCloser {
+    void operator()(HKEY key) const { RegCloseKey(key); }
+};
+struct DdeInstanceCloser {
+    void operator()(DWORD instance) const { DdeUninitialize(instance); }
+};
+struct DdeConversationCloser {
+    void operator()(HCONV conversation) const { DdeDisconnect(conversation); }
+};
+
+// An open registry key (never one of the predefined roots, which are not ours to close).
+using RegistryKeyHandle = OwnedHandle<HKEY, RegistryKeyCloser>;
+
+// A DDE management library instance of this thread; its conversations and strings must go first.
+using DdeInstance = OwnedHandle<DWORD, DdeInstanceCloser>;
+
+using DdeConversationHandle = OwnedHandle<HCONV, DdeConversationCloser>;
+
+// A DDE string handle of an instance, freed when it goes.
+class DdeStringHandle {
+public:
+    DdeStringHandle(DWORD instance, HSZ handle) : instance_(instance), handle_(handle) {}
+    ~DdeStringHandle() {
+        if (handle_ != nullptr) {
+            DdeFreeStringHandle(instance_, handle_);
+        }
+    }
+    DdeStringHandle(const DdeStringHandle&) = delete;
+    DdeStringHandle& operator=(const DdeStringHandle&) = delete;
+
+    HSZ Get() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+
+private:
+    DWORD instance_;
+    HSZ handle_;
 };
 
 }  // namespace tarnel

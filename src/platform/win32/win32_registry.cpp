@@ -1,0 +1,57 @@
+// Registry keys and the shell's notice; see win32_registry.h.
+#include "platform/win32/win32_registry.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "platform/win32/owners.h"
+
+namespace tarnel {
+
+namespace {
+
+class Win32RegistryKey : public RegistryKey {
+public:
+    explicit Win32RegistryKey(RegistryKeyHandle key) : key_(std::move(key)) {}
+
+    // The stored size counts the terminating zero, as the system expects of a string value.
+    bool SetString(const std::string& name, const std::string& text) override {
+        return Set(name, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), text.size() + 1);
+    }
+    bool SetBinary(const std::string& name, const std::vector<std::uint8_t>& bytes) override {
+        return Set(name, REG_BINARY, bytes.data(), bytes.size());
+    }
+
+private:
+    bool Set(const std::string& name, DWORD type, const BYTE* data, std::size_t size) {
+        return RegSetValueExA(key_.Get(), name.c_str(), 0, type, data, DWORD(size)) ==
+               ERROR_SUCCESS;
+    }
+
+    RegistryKeyHandle key_;
+};
+
+}  // namespace
+
+// Only the right to set values is asked for: it is all the program needs, and a narrower request
+// is refused less often.
+std::unique_ptr<RegistryKey> Win32Registry::CreateKey(RegistryRoot root, const std::string& path) {
+    HKEY base = HKEY_CLASSES_ROOT;
+    std::string subkey = path;
+    if (root == RegistryRoot::CurrentUserClasses) {
+        base = HKEY_CURRENT_USER;
+        subkey = "Software\\Classes\\" + path;
+    }
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(base, subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS) {
+        return nullptr;
+    }
+    return std::make_unique<Win32RegistryKey>(RegistryKeyHandle(key));
+}
+
+void Win32Registry::NotifyAssociationsChanged() {
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+}
+
+}  // namespace tarnel

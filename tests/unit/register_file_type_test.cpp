@@ -1,0 +1,134 @@
+#include "app/file_type_registration.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/file_type_registration.h"
+#include "fakes.h"
+
+namespace tarnel {
+namespace {
+
+const std::string kProgram = "C:\\Program Files\\Tarnel\\tarnel.exe";
+
+// The values the table holds, as the registry should have them under the root.
+std::vector<FakeRegistry::Value> TableUnder(RegistryRoot root) {
+    std::vector<FakeRegistry::Value> values;
+    for (const RegistryWrite& write : FileTypeRegistration(kProgram)) {
+        values.push_back({root, write.key, write.valueName, write.data});
+    }
+    return values;
+}
+
+// Each key once, in the table's order.
+const std::vector<std::string> kKeyOpenings = {
+    ".tn",
+    "MIME\\Database\\Content Type\\application/x-tarnel",
+    "Tarnel.server",
+    "Tarnel.server\\shell\\Start Quake\\Command",
+    "Tarnel.server\\shell\\Check Server\\Command",
+    "Tarnel.server\\shell\\Edit Server\\Command",
+    "Tarnel.server\\shell\\Bind to F1-key\\Command",
+    "Tarnel.server\\shell\\Bind to F2-key\\Command",
+    "Tarnel.server\\shell\\Bind to F3-key\\Command",
+    "Tarnel.server\\shell\\Bind to F4-key\\Command",
+    "Tarnel.server\\shell\\Bind to F5-key\\Command",
+    "Tarnel.server\\shell\\Open",
+    "Tarnel.server\\shell\\Open\\Command",
+};
+
+std::string ErrorOf(FakeRegistry& registry) {
+    try {
+        RegisterFileType(registry, kProgram);
+    } catch (const RegistryWriteError& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+TEST(RegisterFileType, WritesTheTableUnderTheClassesRootOneKeyAtATime) {
+    FakeRegistry registry;
+    RegisterFileType(registry, kProgram);
+    EXPECT_EQ(registry.values, TableUnder(RegistryRoot::Classes));
+    EXPECT_EQ(registry.openings, kKeyOpenings);
+    EXPECT_EQ(registry.mostOpenKeys, 1);
+    EXPECT_EQ(registry.openKeys, 0);
+    EXPECT_EQ(registry.notifications, 1);
+    EXPECT_EQ(registry.openKeysAtNotification, 0);
+}
+
+TEST(RegisterFileType, GoesWhollyToTheUsersClassesWhenTheClassesRootRefusesItsFirstKey) {
+    FakeRegistry registry;
+    registry.refusedRoots = {RegistryRoot::Classes};
+    RegisterFileType(registry, kProgram);
+    EXPECT_EQ(registry.values, TableUnder(RegistryRoot::CurrentUserClasses));
+    // ".tn" is asked for under both roots, every later key under the user's classes alone.
+    ASSERT_EQ(registry.openings.size(), kKeyOpenings.size() + 1);
+    EXPECT_EQ(registry.openings[0], ".tn");
+    EXPECT_EQ(std::vector<std::string>(registry.openings.begin() + 1, registry.openings.end()),
+              kKeyOpenings);
+    EXPECT_EQ(registry.openKeys, 0);
+    EXPECT_EQ(registry.notifications, 1);
+}
+
+struct KeyRefusalCase {
+    std::string key;  // refused under both roots
+    std::string error;
+    std::size_t valuesWritten;
+    std::size_t keysAsked;
+};
+
+// Only the first key may move the registration to the user's classes; a key refused after that
+// leaves its values nowhere to go, and the first of them is the error.
+TEST(RegisterFileType, AKeyRefusedEverywhereIsTheErrorOfItsFirstValue) {
+    const std::vector<KeyRefusalCase> cases = {
+        {".tn", "Failed to set data for ''", 0, 2},
+        {"MIME\\Database\\Content Type\\application/x-tarnel", "Failed to set data for 'Extension'",
+         2, 2},
+        {"Tarnel.server\\shell\\Check Server\\Command", "Failed to set data for ''", 6, 5},
+    };
+    for (const KeyRefusalCase& refusal : cases) {
+        FakeRegistry registry;
+        registry.refusedKeys = {refusal.key};
+        EXPECT_EQ(ErrorOf(registry), refusal.error) << refusal.key;
+        EXPECT_EQ(registry.values.size(), refusal.valuesWritten) << refusal.key;
+        EXPECT_EQ(registry.openings.size(), refusal.keysAsked) << refusal.key;
+        EXPECT_EQ(registry.openings.back(), refusal.key);
+        EXPECT_EQ(registry.openKeys, 0) << refusal.key;
+        EXPECT_EQ(registry.notifications, 0) << refusal.key;
+    }
+}
+
+struct ValueRefusalCase {
+    FakeRegistry::ValueAddress value;
+    std::string error;
+    std::size_t valuesWritten;
+};
+
+TEST(RegisterFileType, ARefusedValueStopsTheRegistrationAndClosesItsKey) {
+    const std::vector<ValueRefusalCase> cases = {
+        {{".tn", ""}, "Failed to set data for ''", 0},
+        {{".tn", "Content Type"}, "Failed to set data for 'Content Type'", 1},
+        {{"Tarnel.server", "EditFlags"}, "Failed to set data for 'EditFlags'", 4},
+        {{"Tarnel.server\\shell\\Bind to F3-key\\Command", ""}, "Failed to set data for ''", 10},
+        {{"Tarnel.server\\shell\\Open\\Command", ""}, "Failed to set data for ''", 14},
+    };
+    const std::vector<FakeRegistry::Value> table = TableUnder(RegistryRoot::Classes);
+    for (const ValueRefusalCase& refusal : cases) {
+        FakeRegistry registry;
+        registry.refusedValue = refusal.value;
+        EXPECT_EQ(ErrorOf(registry), refusal.error) << refusal.value.key;
+        EXPECT_EQ(registry.values, std::vector<FakeRegistry::Value>(
+                                       table.begin(), table.begin() + refusal.valuesWritten))
+            << refusal.value.key;
+        EXPECT_EQ(registry.openings.back(), refusal.value.key);
+        EXPECT_EQ(registry.openKeys, 0) << refusal.value.key;
+        EXPECT_EQ(registry.notifications, 0) << refusal.value.key;
+    }
+}
+
+}  // namespace
+}  // namespace tarnel
