@@ -5,10 +5,13 @@
 #include "app/program_windows.h"
 #include "core/command_line.h"
 #include "platform/win32/owners.h"
+#include "platform/win32/program_file.h"
 #include "platform/win32/win32_browser.h"
+#include "platform/win32/win32_dde.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_process.h"
 #include "platform/win32/win32_profile.h"
+#include "platform/win32/win32_registry.h"
 #include "ui/application.h"
 #include "ui/win32_user_dialogs.h"
 
@@ -24,11 +27,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32Browser browser;
     ui::Win32UserDialogs dialogs;
     Win32Process process;
+    Win32Registry registry;
+    Win32DdeConversation programManager;
     std::vector<std::string> arguments = SplitCommandLine(GetCommandLineA());
     if (!arguments.empty()) {
         arguments.erase(arguments.begin());
     }
-    ProgramWindows windows({profile, files, browser, dialogs, process}, std::move(arguments));
+    ProgramWindows windows(
+        {profile, files, browser, dialogs, process, registry, programManager, ProgramPath()},
+        std::move(arguments));
     app.Guard([&] { windows.Main().Create(); });
     app.Guard([&] { windows.Help().Create(); });
     return app.Run();

@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+#include "app/program_group.h"
 #include "app/program_windows.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -91,7 +92,7 @@ MainWindow::MainWindow(Services services, ProgramWindows& windows,
       windows_(windows),
       arguments_(std::move(arguments)),
       startup_({services.profile, services.files, services.browser, services.dialogs, windows,
-                services.process},
+                services.process, services.registry, services.programPath},
                *this) {}
 
 std::string MainWindow::Text(EditorField field) const {
@@ -102,7 +103,9 @@ void MainWindow::SetText(EditorField field, const std::string& text) {
     SetText(ControlOf(field), text);
 }
 
+// The Program Manager conversation opens with the window; when it can't, Add reports it.
 void MainWindow::OnCreate() {
+    OpenProgramManagerConversation(services_.programManager);
     startup_.Run(arguments_);
 }
 
@@ -117,6 +120,10 @@ void MainWindow::OnClick(MainControl id) {
             break;
         case kHelpButton:
             windows_.ShowHelp();
+            break;
+        case kAddButton:
+            AddProgramGroup(services_.programManager, services_.dialogs, services_.programPath,
+                            Text(kServerDirField));
             break;
         default:
             break;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "platform/dde.h"
 #include "resources.h"
 #include "ui/form.h"
 
@@ -18,6 +19,9 @@ struct Services {
     Browser& browser;
     UserDialogs& dialogs;
     Process& process;
+    Registry& registry;
+    DdeConversation& programManager;
+    std::string programPath;
 };
 
 class MainWindow : public ui::Window<MainControl>, public EditorFields {

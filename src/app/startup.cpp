@@ -1,6 +1,7 @@
 // Start-up; see startup.h.
 #include "app/startup.h"
 
+#include "app/file_type_registration.h"
 #include "app/launch.h"
 #include "app/quake_scripts.h"
 #include "app/server_request_reader.h"
@@ -31,6 +32,8 @@ void Startup::Run(const std::vector<std::string>& arguments) {
     } else {
         TakeInteractiveRoad();
     }
+    // Every run writes the registration again, so its commands name the program that ran last.
+    RegisterFileType(services_.registry, services_.programPath);
 }
 
 void Startup::LoadSettings() {

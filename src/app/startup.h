@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/profile.h"
+#include "platform/registry.h"
 #include "platform/status_display.h"
 #include "platform/user_dialogs.h"
 
@@ -45,6 +46,8 @@ struct StartupServices {
     UserDialogs& dialogs;
     StartupWindows& windows;
     Process& process;
+    Registry& registry;
+    std::string programPath;  // the program's own file, as the system reports it
 };
 
 class Startup {

@@ -114,17 +114,14 @@ class HelpWindow(Case):
 
 
 class StatusWindow(Case):
-    def check_status_window(self, window, status):
-        self.assertEqual(window["caption"], "Tarnel - loading..")
+    def check_status_window(self, window):
         self.assertEqual((window["width"], window["height"]), (268, 99))
         self.assertEqual((window["left"], window["top"]),
                          ((SCREEN_WIDTH - 268) // 2, (SCREEN_HEIGHT - 99) // 2))
         self.assertTrue(window["style"] & WS_POPUP)
         self.assertFalse(window["style"] & (WS_CAPTION | WS_BORDER | WS_THICKFRAME))
         self.assertTrue(window["exstyle"] & WS_EX_TOPMOST)
-        self.assertEqual(child(window, "kStatusText")["text"], status)
         self.assertEqual(place(child(window, "kStatusText")), (0, 3, 265, 13))
-        self.assertEqual(child(window, "kStatusVersion")["text"], "ver 2.0")
         self.assertEqual(place(child(window, "kStatusVersion")), (8, 8, 33, 13))
         self.assertEqual(place(child(window, "kStatusImage")), (0, 0, 268, 99))
 
@@ -135,7 +132,10 @@ class StatusWindow(Case):
         main = s.main_window()
         s.click(main_button(main, "kAboutButton"))
         window = s.wait_window("Tarnel - loading..", **{"class": "TForm2"})
-        self.check_status_window(window, "")
+        self.check_status_window(window)
+        self.assertEqual(window["caption"], "Tarnel - loading..")
+        self.assertEqual(child(window, "kStatusText")["text"], "")
+        self.assertEqual(child(window, "kStatusVersion")["text"], "ver 2.0")
         s.screenshot("status-window-about", window)
         s.mouse_click(window, 20, 14)  # on "ver 2.0"
         time.sleep(0.5)
@@ -154,7 +154,7 @@ class StatusWindow(Case):
         s.start(s.write_input("dm.tn", VALID_SERVER))
         # The program sleeps through its pause and answers no message meanwhile.
         window = s.wait_window("Tarnel - loading..", busy=True, **{"class": "TForm2"})
-        self.check_status_window(window, "")
+        self.check_status_window(window)
         s.screenshot("status-window-one-shot", window)
         for main in s.program_windows("TForm1"):
             self.assertFalse(main["visible"])

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/errors.h"
@@ -48,6 +49,7 @@ public:
 };
 
 const std::string kServerDir = "C:\\servers\\";
+const std::string kProgram = "C:\\Program Files\\Tarnel\\tarnel.exe";
 const std::string kFile = "c:\\in\\my.server.tn";
 const std::string kStatusAddress =
     "http://status.tarnel.net/server.php?server=10.0.0.1&port=26001&refresh=18";
@@ -78,7 +80,8 @@ protected:
     }
 
     void Run(const std::vector<std::string>& arguments) {
-        Startup startup({profile, files, browser, dialogs, windows, process}, fields);
+        Startup startup({profile, files, browser, dialogs, windows, process, registry, kProgram},
+                        fields);
         startup.Run(arguments);
         request = startup.Request();
     }
@@ -92,6 +95,7 @@ protected:
     std::vector<std::string> log;  // of the windows and the process
     FakeWindows windows{log};
     FakeProcess process{log};
+    FakeRegistry registry;
     FakeFields fields;
     ServerRequest request;
 };
@@ -212,6 +216,9 @@ TEST_P(StartupRoadTest, TakesTheRoadOfItsRequest) {
     EXPECT_EQ(dialogs.log, road.dialogs);
     EXPECT_EQ(browser.addresses, road.addresses);
     EXPECT_EQ(Field(EditorField::Heading), road.heading ? road.heading : "New server");
+    // Every road ends with the registration, naming this program.
+    ASSERT_FALSE(registry.values.empty());
+    EXPECT_EQ(std::get<std::string>(registry.values.back().data), "\"" + kProgram + "\" \"%1\"");
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, StartupRoadTest, ::testing::ValuesIn(kRoads),
@@ -266,6 +273,7 @@ TEST_F(StartupTest, AKeyScriptThatCannotBeWrittenLeavesTheEditorOpen) {
     files.files[kFile] = kGood;
     files.failures[kScripts + "f3.cfg"] = {0, 3};
     EXPECT_THROW(Run({kFile, "/F3"}), IoError);
+    EXPECT_TRUE(registry.values.empty());
     EXPECT_TRUE(dialogs.log.empty());
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(Field(EditorField::ServerName), "Deathmatch");
@@ -285,6 +293,7 @@ TEST_F(StartupTest, AFailedStepStopsStartUpBeforeAnyRoad) {
     profile.refuseWrites = true;
     EXPECT_THROW(Run({kFile}), WriteError);
     EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(registry.values.empty());
     EXPECT_EQ(Field(EditorField::Heading), "New server");
 }
 
