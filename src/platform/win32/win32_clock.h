@@ -1,0 +1,13 @@
+// Today's date and the current time through the user's regional settings.
+#pragma once
+#include "platform/clock.h"
+
+namespace tarnel {
+
+class Win32Clock : public Clock {
+public:
+    std::string Date() override;
+    std::string Time() override;
+};
+
+}  // namespace tarnel
