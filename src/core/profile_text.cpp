@@ -148,24 +148,35 @@ std::string ProfileText::Read(std::string_view section, std::string_view key) co
 }
 
 bool ProfileText::Write(std::string_view section, std::string_view key, std::string_view value) {
-    auto sectionAt = FindSection(section);
+    const auto sectionAt = FindSection(section);
+    const auto keyAt = sectionAt ? FindKey(sections_[*sectionAt], key) : std::nullopt;
+    value = TrimmedLeft(value);
+    if (keyAt) {
+        const std::optional<std::string>& stored = sections_[*sectionAt].keys[*keyAt].value;
+        if (stored && *stored == value) {
+            return false;
+        }
+    }
+    if (untrimmed_) {
+        std::string& name = sections_[*untrimmed_].name;
+        name = std::string(TrimmedRight(name));
+        untrimmed_.reset();
+    }
+    std::size_t target = sectionAt.value_or(sections_.size());
     if (!sectionAt) {
         // The system keeps blanks at the end of a new section's name.
-        sectionAt = sections_.size();
-        AddSection(std::string(TrimmedLeft(section)));
+        const std::string_view name = TrimmedLeft(section);
+        if (TrimmedRight(name).size() != name.size()) {
+            untrimmed_ = target;
+        }
+        AddSection(std::string(name));
     }
-    Section& found = sections_[*sectionAt];
-    auto keyAt = FindKey(found, key);
+    Section& found = sections_[target];
+    std::size_t at = keyAt.value_or(found.keys.size());
     if (!keyAt) {
-        keyAt = found.keys.size();
         found.keys.push_back({std::string(TrimmedLeft(key)), std::nullopt});
     }
-    std::optional<std::string>& stored = found.keys[*keyAt].value;
-    value = TrimmedLeft(value);
-    if (stored && *stored == value) {
-        return false;
-    }
-    stored = std::string(value);
+    found.keys[at].value = std::string(value);
     return true;
 }
 

@@ -26,7 +26,8 @@ public:
     std::string Read(std::string_view section, std::string_view key) const;
 
     // Sets the key's value, adding the section at the end and the key at the end of its section
-    // when missing. True when the text changed.
+    // when missing. True when the text changed. Matches a sequence of the system's calls, each
+    // of which reads the file back after the one before wrote it.
     bool Write(std::string_view section, std::string_view key, std::string_view value);
 
     // The whole file as the system writes it.
@@ -51,6 +52,9 @@ private:
     std::vector<Section> sections_;
     // Upper-cased name to the first section of that name.
     std::unordered_map<std::string, std::size_t> index_;
+    // A section added with blanks at the end of its name. The system reads the file back before
+    // its next change, and that reading drops them.
+    std::optional<std::size_t> untrimmed_;
 };
 
 }  // namespace tarnel

@@ -130,14 +130,19 @@ TEST(ProfileText, AWriteOfTheStoredValueChangesNothing) {
 }
 
 // A new section with blanks at the end of its name is found again by the same name, as the
-// system finds it after reading the file back.
-TEST(ProfileText, ANewSectionIsFoundByTheNameItWasWrittenWith) {
+// system finds it after reading the file back; that reading drops the blanks from the file at
+// its next change.
+TEST(ProfileText, ANewSectionKeepsItsTrailingBlanksUntilTheNextChange) {
     auto text = ProfileText::Parse("");
     ASSERT_TRUE(text.has_value());
     text->Write("sp:1 ", "Connects", "0");
     EXPECT_EQ(text->Read("sp:1 ", "Connects"), "0");
-    EXPECT_FALSE(text->Write("sp:1 ", "Connects", "0"));
+    EXPECT_FALSE(text->Write("sp:1", "Connects", "0"));
     EXPECT_EQ(text->Format(), "[sp:1 ]\r\nConnects=0\r\n");
+    text->Write("t:1\t", "Connects", "0");
+    EXPECT_EQ(text->Format(), "[sp:1]\r\nConnects=0\r\n[t:1\t]\r\nConnects=0\r\n");
+    text->Write("sp:1", "Connects", "1");
+    EXPECT_EQ(text->Format(), "[sp:1]\r\nConnects=1\r\n[t:1]\r\nConnects=0\r\n");
 }
 
 TEST(ProfileText, RefusesTextsTheSystemWouldKeepOtherwise) {
