@@ -1,4 +1,5 @@
-// An INI file held in memory the way the system's private-profile calls hold it.
+// An INI file held in memory the way the system's private-profile calls hold it: their reading,
+// their lookup of names and their writing of the whole file.
 #include "core/profile_text.h"
 
 #include <algorithm>
@@ -148,36 +149,36 @@ std::string ProfileText::Read(std::string_view section, std::string_view key) co
 }
 
 bool ProfileText::Write(std::string_view section, std::string_view key, std::string_view value) {
+    value = TrimmedLeft(value);
     const auto sectionAt = FindSection(section);
     const auto keyAt = sectionAt ? FindKey(sections_[*sectionAt], key) : std::nullopt;
-    value = TrimmedLeft(value);
-    if (keyAt) {
-        const std::optional<std::string>& stored = sections_[*sectionAt].keys[*keyAt].value;
-        if (stored && *stored == value) {
-            return false;
-        }
+    if (keyAt && sections_[*sectionAt].keys[*keyAt].value == value) {
+        return false;
     }
+    DropTrailingBlanksOfNewSection();
+    Section& target = sections_[sectionAt ? *sectionAt : AddWrittenSection(section)];
+    Key& written = keyAt ? target.keys[*keyAt]
+                         : target.keys.emplace_back(Key{std::string(TrimmedLeft(key)), {}});
+    written.value = std::string(value);
+    return true;
+}
+
+// The system keeps blanks at the end of a new section's name, until it reads the file back.
+std::size_t ProfileText::AddWrittenSection(std::string_view section) {
+    const std::string_view name = TrimmedLeft(section);
+    if (TrimmedRight(name).size() != name.size()) {
+        untrimmed_ = sections_.size();
+    }
+    AddSection(std::string(name));
+    return sections_.size() - 1;
+}
+
+void ProfileText::DropTrailingBlanksOfNewSection() {
     if (untrimmed_) {
         std::string& name = sections_[*untrimmed_].name;
         name = std::string(TrimmedRight(name));
         untrimmed_.reset();
     }
-    std::size_t target = sectionAt.value_or(sections_.size());
-    if (!sectionAt) {
-        // The system keeps blanks at the end of a new section's name.
-        const std::string_view name = TrimmedLeft(section);
-        if (TrimmedRight(name).size() != name.size()) {
-            untrimmed_ = target;
-        }
-        AddSection(std::string(name));
-    }
-    Section& found = sections_[target];
-    std::size_t at = keyAt.value_or(found.keys.size());
-    if (!keyAt) {
-        found.keys.push_back({std::string(TrimmedLeft(key)), std::nullopt});
-    }
-    found.keys[at].value = std::string(value);
-    return true;
 }
 
 std::string ProfileText::Format() const {

@@ -46,6 +46,8 @@ private:
     ProfileText();
     void AddSection(std::string name);
     void AddLine(std::string_view line);
+    std::size_t AddWrittenSection(std::string_view section);
+    void DropTrailingBlanksOfNewSection();
     std::optional<std::size_t> FindSection(std::string_view name) const;
     static std::optional<std::size_t> FindKey(const Section& section, std::string_view name);
 
