@@ -1,4 +1,5 @@
-// Writes the favourites page of the server directory.
+// Writes the favourites page of the server directory through a temporary file, with the launch
+// counts of one statistics batch.
 #include "app/favourites_page.h"
 
 #include <cstdint>

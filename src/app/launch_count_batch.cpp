@@ -1,4 +1,5 @@
-// Seeding and reading many launch counts with one read and at most one write of the file.
+// Seeding and reading many launch counts with one read and at most one write of the file: the
+// launch count rules run over the file's text in memory.
 #include "app/launch_count_batch.h"
 
 #include "app/launch_stats.h"

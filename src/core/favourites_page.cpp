@@ -1,4 +1,5 @@
-// The favourites page's text, piece by piece.
+// The favourites page's text, piece by piece: the fixed lines of the page and the places where
+// the directories, the server files' texts and the footer's date and time go.
 #include "core/favourites_page.h"
 
 #include "core/launch_count.h"

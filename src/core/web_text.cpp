@@ -1,4 +1,5 @@
-// Making outside texts safe where they go into an HTML page or a web address.
+// Making outside texts safe where they go into an HTML page or a web address: character
+// references and percent-encoding.
 #include "core/web_text.h"
 
 namespace tarnel {

@@ -1,4 +1,5 @@
-// Today's date and the current time, as the user's regional settings write them.
+// Today's date and the current time, as the user's regional settings write them, for the
+// favourites page's footer.
 #pragma once
 #include <string>
 

@@ -1,3 +1,5 @@
+// Tests of writing the favourites page over fake files, statistics and clock: rows, counts,
+// the temporary file and the earlier page on every error.
 #include "app/favourites_page.h"
 
 #include <gtest/gtest.h>

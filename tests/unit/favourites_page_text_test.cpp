@@ -1,3 +1,5 @@
+// Tests of the favourites page's bytes and of the escaping of every outside text that goes
+// into it.
 #include "core/favourites_page.h"
 
 #include <gtest/gtest.h>

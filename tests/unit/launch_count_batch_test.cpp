@@ -1,3 +1,5 @@
+// Tests of seeding and reading launch counts in one batch over a fake statistics file: the
+// count rules, one load and one store, and the files left to the profile calls.
 #include "app/launch_count_batch.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
-// Date and time texts; see win32_clock.h.
+// Date and time texts through GetDateFormatA and GetTimeFormatA, each reading the clock itself;
+// see win32_clock.h.
 #include "platform/win32/win32_clock.h"
 
 #include <windows.h>

@@ -1,4 +1,5 @@
-// Today's date and the current time through the user's regional settings.
+// Today's date and the current time through the user's regional settings: the short date
+// format and the long time format.
 #pragma once
 #include "platform/clock.h"
 

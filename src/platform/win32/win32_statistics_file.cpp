@@ -1,4 +1,5 @@
-// The launch statistics file as a whole text; see win32_statistics_file.h.
+// The launch statistics file as a whole text, read and rewritten in place as the profile calls
+// rewrite it; see win32_statistics_file.h.
 #include "platform/win32/win32_statistics_file.h"
 
 #include <windows.h>
