@@ -40,8 +40,10 @@ e2e: build native
 test: build native
 	cd $(NATIVE) && ctest -j $(JOBS) --output-on-failure
 
-bench: native
+# The native benchmarks, then the favourites page and its statistics under Wine.
+bench: build native
 	$(NATIVE)/benchmarks
+	scripts/bench_wine.sh
 
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ) -DTARNEL_FUZZ=ON >/dev/null

@@ -71,6 +71,7 @@ enum HelpControl : int {
 
 // The program's own window messages (WM_APP is 0x8000).
 inline constexpr unsigned kFocusLeftMessage = 0x8000 + 0x300;
+inline constexpr unsigned kOpenConversationMessage = 0x8000 + 0x301;
 
 }  // namespace tarnel
 #endif

@@ -7,11 +7,13 @@
 #include "platform/win32/owners.h"
 #include "platform/win32/program_file.h"
 #include "platform/win32/win32_browser.h"
+#include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_dde.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_process.h"
 #include "platform/win32/win32_profile.h"
 #include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_statistics_file.h"
 #include "ui/application.h"
 #include "ui/win32_user_dialogs.h"
 
@@ -28,14 +30,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     ui::Win32UserDialogs dialogs;
     Win32Process process;
     Win32Registry registry;
+    Win32StatisticsFile statistics;
+    Win32Clock clock;
     Win32DdeConversation programManager;
     std::vector<std::string> arguments = SplitCommandLine(GetCommandLineA());
     if (!arguments.empty()) {
         arguments.erase(arguments.begin());
     }
-    ProgramWindows windows(
-        {profile, files, browser, dialogs, process, registry, programManager, ProgramPath()},
-        std::move(arguments));
+    ProgramWindows windows({profile, files, browser, dialogs, process, registry, statistics, clock,
+                            programManager, ProgramPath()},
+                           std::move(arguments));
     app.Guard([&] { windows.Main().Create(); });
     app.Guard([&] { windows.Help().Create(); });
     return app.Run();

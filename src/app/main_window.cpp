@@ -92,7 +92,8 @@ MainWindow::MainWindow(Services services, ProgramWindows& windows,
       windows_(windows),
       arguments_(std::move(arguments)),
       startup_({services.profile, services.files, services.browser, services.dialogs, windows,
-                services.process, services.registry, services.programPath},
+                services.process, services.registry, services.statistics, services.clock,
+                services.programPath},
                *this) {}
 
 std::string MainWindow::Text(EditorField field) const {
@@ -103,14 +104,27 @@ void MainWindow::SetText(EditorField field, const std::string& text) {
     SetText(ControlOf(field), text);
 }
 
-// The Program Manager conversation opens with the window; when it can't, Add reports it.
 void MainWindow::OnCreate() {
-    OpenProgramManagerConversation(services_.programManager);
     startup_.Run(arguments_);
 }
 
+// The Program Manager conversation opens once the window is up, not while it is created: opening
+// asks every top-level window on the desktop, and a copy of the program sleeping through its
+// one-shot pause would hold this one up for seconds. A failure shows only when Add is used.
 void MainWindow::OnShow() {
     Focus(kServerNameField);
+    if (!services_.programManager.IsOpen()) {
+        PostMessageA(Handle(), kOpenConversationMessage, 0, 0);
+    }
+}
+
+bool MainWindow::OnMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
+    if (message != kOpenConversationMessage) {
+        return false;
+    }
+    OpenProgramManagerConversation(services_.programManager);
+    result = 0;
+    return true;
 }
 
 void MainWindow::OnClick(MainControl id) {

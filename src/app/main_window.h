@@ -20,6 +20,8 @@ struct Services {
     UserDialogs& dialogs;
     Process& process;
     Registry& registry;
+    StatisticsFile& statistics;
+    Clock& clock;
     DdeConversation& programManager;
     std::string programPath;
 };
@@ -39,6 +41,7 @@ protected:
     void OnShow() override;
     void OnClick(MainControl id) override;
     void OnExit(MainControl id) override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
     void SaveSettings();

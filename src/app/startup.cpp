@@ -1,6 +1,7 @@
 // Start-up; see startup.h.
 #include "app/startup.h"
 
+#include "app/favourites_page.h"
 #include "app/file_type_registration.h"
 #include "app/launch.h"
 #include "app/quake_scripts.h"
@@ -71,6 +72,8 @@ void Startup::TakeOneShotRoad() {
         LaunchQuake(request_.StartFlag, entry_, fields_.Text(EditorField::CommandLine),
                     {windows, services_.files, services_.profile, services_.process});
     }
+    // After the launch, so that the page already counts it.
+    WriteFavourites();
     windows.Pause(kOneShotPauseMs);
     windows.SetStatus(kClosingStatus);
     windows.ProcessMessages();
@@ -78,6 +81,7 @@ void Startup::TakeOneShotRoad() {
 }
 
 void Startup::TakeInteractiveRoad() {
+    WriteFavourites();
     const std::string& path = request_.FilePath;
     bool exists = services_.files.FileExists(path);
     fields_.SetText(EditorField::Heading, EditorHeading(exists, path));
@@ -96,6 +100,12 @@ void Startup::TakeInteractiveRoad() {
     if (request_.BindKey > 0) {
         Bind();
     }
+}
+
+void Startup::WriteFavourites() {
+    WriteFavouritesPage(fields_.Text(EditorField::ServerDirectory),
+                        DirectoryOf(services_.programPath), services_.files, services_.profile,
+                        services_.statistics, services_.clock);
 }
 
 // The end is only requested: the server list is still rewritten before the program ends.

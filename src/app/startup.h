@@ -7,10 +7,12 @@
 #include "core/server_file.h"
 #include "core/server_request.h"
 #include "platform/browser.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "platform/statistics_file.h"
 #include "platform/status_display.h"
 #include "platform/user_dialogs.h"
 
@@ -47,6 +49,8 @@ struct StartupServices {
     StartupWindows& windows;
     Process& process;
     Registry& registry;
+    StatisticsFile& statistics;
+    Clock& clock;
     std::string programPath;  // the program's own file, as the system reports it
 };
 
@@ -67,6 +71,7 @@ private:
     void TakeOneShotRoad();
     void TakeInteractiveRoad();
     void Bind();
+    void WriteFavourites();
 
     StartupServices services_;
     EditorFields& fields_;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnel {
 
@@ -14,6 +15,12 @@ public:
     virtual ~FileWriter() = default;
     virtual void Write(std::string_view bytes) = 0;
     virtual void Close() = 0;
+};
+
+// One entry of a directory search.
+struct DirectoryEntry {
+    std::string name;  // the long name, without the directory
+    bool directory = false;
 };
 
 class Files {
@@ -32,6 +39,15 @@ public:
     // Creates the file, or empties an existing one, and opens it for writing from its start.
     // Throws IoError when the system refuses.
     virtual std::unique_ptr<FileWriter> Create(const std::string& path) = 0;
+    // The entries that match the pattern (a directory and a name with wildcards), whatever their
+    // attributes (hidden, system, directories too), in the order the system finds them. Nothing
+    // matching is an empty list; a search the system refuses throws IoError.
+    virtual std::vector<DirectoryEntry> List(const std::string& pattern) = 0;
+    // Gives a file a new name, replacing any file of that name. Throws IoError when the system
+    // refuses.
+    virtual void Rename(const std::string& from, const std::string& to) = 0;
+    // Removes a file; false when the system refuses. For clean-up on paths that already fail.
+    virtual bool Remove(const std::string& path) = 0;
 };
 
 }  // namespace tarnel

@@ -398,10 +398,8 @@ class Session:
         shown = self.driver("list", "--max-text", "300")["windows"]
         return [w for w in shown if w["visible"] or not visible_only]
 
-    def wait_window(self, caption, timeout_ms=DRIVER_TIMEOUT_MS, busy=False, **options):
-        """A shown window; with busy, also one whose program does not answer (its texts are then
-        those the system keeps)."""
-        args = ["wait-window", "--caption", caption] + (["--busy"] if busy else [])
+    def wait_window(self, caption, timeout_ms=DRIVER_TIMEOUT_MS, **options):
+        args = ["wait-window", "--caption", caption]
         for key, value in options.items():
             args += ["--" + key.replace("_", "-"), value]
         return self.driver(*args, timeout_ms=timeout_ms)["window"]

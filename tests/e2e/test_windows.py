@@ -1,6 +1,6 @@
 """The status and help windows of the real program under Wine: where they stand, what they show,
-how clicks close or hide them, and that the one-shot road shows the status window and never the
-main window."""
+how clicks close or hide them. (The status window of the one-shot road is seen by the stand-in
+for Quake: see test_launch.py.)"""
 
 import time
 
@@ -15,8 +15,6 @@ WS_MINIMIZEBOX = 0x00020000
 WS_MAXIMIZEBOX = 0x00010000
 WS_EX_TOPMOST = 0x00000008
 SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
-
-VALID_SERVER = b"Deathmatch\r\n192.168.0.10\r\n26000\r\n"
 
 HELP_TEXTS = {
     "kHelpTitle": "There are three forms of using tarnel:",
@@ -147,15 +145,3 @@ class StatusWindow(Case):
         second = s.wait_window("Tarnel - loading..", **{"class": "TForm2"})
         self.assertNotEqual(second["hwnd"], window["hwnd"], "each About makes a new window")
         self.assertEqual(s.close_main(main), 0)
-
-    def test_one_shot_road_shows_it_in_place_of_the_main_window(self):
-        s = self.s
-        s.write_settings()
-        s.start(s.write_input("dm.tn", VALID_SERVER))
-        # The program sleeps through its pause and answers no message meanwhile.
-        window = s.wait_window("Tarnel - loading..", busy=True, **{"class": "TForm2"})
-        self.check_status_window(window)
-        s.screenshot("status-window-one-shot", window)
-        for main in s.program_windows("TForm1"):
-            self.assertFalse(main["visible"])
-        self.assertEqual(s.wait_exit(), 0)

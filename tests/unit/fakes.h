@@ -1,6 +1,6 @@
-// In-memory stand-ins for the platform's services (INI files, file system, dialogs, status line,
-// process, registry, DDE),
-// for the tests of the rules that reach the system only through those interfaces.
+// In-memory stand-ins for the platform's services (INI files, file system, clock, dialogs, status
+// line, process, registry, DDE), for the tests of the rules that reach the system only through
+// those interfaces.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -15,12 +15,15 @@
 
 #include "core/errors.h"
 #include "core/file_type_registration.h"
+#include "core/text.h"
+#include "platform/clock.h"
 #include "platform/dde.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/profile.h"
-#include "platform/status_display.h"
 #include "platform/registry.h"
+#include "platform/statistics_file.h"
+#include "platform/status_display.h"
 #include "platform/user_dialogs.h"
 
 namespace tarnel {
@@ -105,10 +108,14 @@ public:
             return from == other.from && to == other.to;
         }
     };
+    // Counts itself in `open` while it lives, as a handle that is not yet closed.
     class Writer : public FileWriter {
     public:
-        Writer(std::string& file, std::string path, std::vector<std::string>* log)
-            : file_(file), path_(std::move(path)), log_(log) {}
+        Writer(std::string& file, std::string path, std::vector<std::string>* log, int& open)
+            : file_(file), path_(std::move(path)), log_(log), open_(open) {
+            ++open_;
+        }
+        ~Writer() override { --open_; }
         void Write(std::string_view bytes) override { file_.append(bytes); }
         void Close() override { Log(log_, "close: " + path_); }
 
@@ -116,6 +123,7 @@ public:
         std::string& file_;
         std::string path_;
         std::vector<std::string>* log_;
+        int& open_;
     };
     struct Failure {
         std::size_t afterBytes;  // bytes handed over before the error
@@ -168,16 +176,132 @@ public:
         if (failure != failures.end()) {
             throw IoError(failure->second.code);
         }
+        if (missingDirectories.count(DirectoryOf(path)) > 0) {
+            throw IoError(kPathNotFound);
+        }
         files[path].clear();
-        return std::make_unique<Writer>(files[path], path, log);
+        return std::make_unique<Writer>(files[path], path, log, openWriters);
     }
+
+    // Files and directories of the pattern's directory whose names end in the pattern's text
+    // after its "*", in path order (or its reverse, to show that callers keep the given order).
+    std::vector<DirectoryEntry> List(const std::string& pattern) override {
+        const std::string dir = DirectoryOf(pattern);
+        if (listFailure) {
+            throw IoError(*listFailure);
+        }
+        if (missingDirectories.count(dir) > 0) {
+            throw IoError(kPathNotFound);
+        }
+        const std::string ending = UpcaseText(pattern.substr(pattern.rfind('*') + 1));
+        std::map<std::string, bool> matches;  // path -> is a directory
+        const auto match = [&](const std::string& path, bool directory) {
+            const std::string name = FileNameOf(path);
+            if (DirectoryOf(path) == dir && name.size() >= ending.size() &&
+                UpcaseText(name.substr(name.size() - ending.size())) == ending) {
+                matches[path] = directory;
+            }
+        };
+        for (const auto& file : files) {
+            match(file.first, false);
+        }
+        for (const std::string& directory : directories) {
+            match(directory, true);
+        }
+        std::vector<DirectoryEntry> entries;
+        for (const auto& [path, directory] : matches) {
+            entries.push_back({FileNameOf(path), directory});
+        }
+        if (listBackwards) {
+            std::reverse(entries.begin(), entries.end());
+        }
+        return entries;
+    }
+
+    void Rename(const std::string& from, const std::string& to) override {
+        const auto source = files.find(from);
+        if (refuseRenames || source == files.end()) {
+            throw IoError(refuseRenames ? kAccessDenied : 2);
+        }
+        files[to] = source->second;
+        files.erase(from);
+    }
+
+    bool Remove(const std::string& path) override {
+        removed.push_back(path);
+        return files.erase(path) > 0;
+    }
+
+    static constexpr std::uint32_t kPathNotFound = 3;
+    static constexpr std::uint32_t kAccessDenied = 5;
 
     std::map<std::string, std::string> files;  // path -> bytes
     std::map<std::string, Failure> failures;   // afterBytes 0: the file cannot be opened
     std::size_t pieceSize = 4096;
     std::size_t bytesHanded = 0;
     std::vector<CopyCall> copies;
-    std::vector<std::string>* log = nullptr;  // "create: <path>", "read: <path>", "close: <path>"
+    std::vector<std::string>* log = nullptr;   // "create: <path>", "read: <path>", "close: <path>"
+    std::set<std::string> directories;         // paths of directories, for the listing
+    std::set<std::string> missingDirectories;  // "dir\\": nothing can be created or listed there
+    std::optional<std::uint32_t> listFailure;  // a search the system refuses
+    bool listBackwards = false;
+    bool refuseRenames = false;
+    std::vector<std::string> removed;
+    int openWriters = 0;
+};
+
+// The statistics file's bytes in memory. Records how many profile locks were held at each load
+// and store, when told where the lock count lives.
+class FakeStatisticsFile : public StatisticsFile {
+public:
+    std::optional<std::string> Load() override {
+        ++loads;
+        RecordLocks();
+        if (loadFailure) {
+            throw IoError(*loadFailure);
+        }
+        return text;
+    }
+    void Store(const std::string& bytes) override {
+        RecordLocks();
+        if (refuseStores) {
+            throw WriteError("tnstat.ini");
+        }
+        text = bytes;
+        ++stores;
+    }
+
+    std::optional<std::string> text;  // nothing: there is no file
+    std::optional<std::uint32_t> loadFailure;
+    bool refuseStores = false;
+    int loads = 0;
+    int stores = 0;
+    const int* lockDepth = nullptr;
+    std::vector<int> locksHeld;
+
+private:
+    void RecordLocks() {
+        if (lockDepth) {
+            locksHeld.push_back(*lockDepth);
+        }
+    }
+};
+
+// Gives fixed texts and keeps the order in which they were asked for.
+class FakeClock : public Clock {
+public:
+    std::string Date() override {
+        log.push_back("date");
+        return date;
+    }
+    std::string Time() override {
+        log.push_back("time");
+        return time;
+    }
+
+    std::string date = "24.12.2023";
+    std::string time = "18:05:09";
+    std::vector<std::string> log;
 };
 
 // Answers prompts from a list, in order (cancelling once the list is used up), and keeps a log

@@ -80,7 +80,8 @@ protected:
     }
 
     void Run(const std::vector<std::string>& arguments) {
-        Startup startup({profile, files, browser, dialogs, windows, process, registry, kProgram},
+        Startup startup({profile, files, browser, dialogs, windows, process, registry, statistics,
+                         clock, kProgram},
                         fields);
         startup.Run(arguments);
         request = startup.Request();
@@ -96,6 +97,8 @@ protected:
     FakeWindows windows{log};
     FakeProcess process{log};
     FakeRegistry registry;
+    FakeStatisticsFile statistics;
+    FakeClock clock;
     FakeFields fields;
     ServerRequest request;
 };

@@ -45,6 +45,25 @@ private:
     HANDLE handle_ = nullptr;
 };
 
+// A directory search, ended when it goes. The system gives INVALID_HANDLE_VALUE for none.
+class FindHandle {
+public:
+    explicit FindHandle(HANDLE handle) : handle_(handle) {}
+    ~FindHandle() {
+        if (Valid()) {
+            FindClose(handle_);
+        }
+    }
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+
+    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
 // A GDI object (font, brush, bitmap, ...), deleted when it goes.
 template <class Object>
 class GdiObject {

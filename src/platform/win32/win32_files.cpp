@@ -108,4 +108,36 @@ std::unique_ptr<FileWriter> Win32Files::Create(const std::string& path) {
     return std::make_unique<Win32FileWriter>(std::move(file));
 }
 
+std::vector<DirectoryEntry> Win32Files::List(const std::string& pattern) {
+    std::vector<DirectoryEntry> entries;
+    WIN32_FIND_DATAA found;
+    FindHandle search(FindFirstFileA(pattern.c_str(), &found));
+    if (!search.Valid()) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) {
+            return entries;
+        }
+        throw IoError(error);
+    }
+    do {
+        entries.push_back(
+            {found.cFileName, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    } while (FindNextFileA(search.Get(), &found));
+    const DWORD error = GetLastError();
+    if (error != ERROR_NO_MORE_FILES) {
+        throw IoError(error);
+    }
+    return entries;
+}
+
+void Win32Files::Rename(const std::string& from, const std::string& to) {
+    if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        throw IoError(GetLastError());
+    }
+}
+
+bool Win32Files::Remove(const std::string& path) {
+    return DeleteFileA(path.c_str()) != FALSE;
+}
+
 }  // namespace tarnel

@@ -1,11 +1,15 @@
 // quakestub: stands in for Quake in the end-to-end tests. Each run appends one JSON line with its
-// whole command line and its current directory to the file named by QUAKESTUB_LOG, or else to
-// quakestub.log beside itself, and exits at once.
+// whole command line, its current directory and what the program that started it shows at that
+// moment (its status windows with their texts and places, whether a main window is visible) to
+// the file
+// named by QUAKESTUB_LOG, or else to quakestub.log beside itself, and exits at once.
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "json_writer.h"
+#include "resources.h"
 
 using namespace tndriver;
 
@@ -22,15 +26,63 @@ std::wstring LogPath() {
     return path.substr(0, path.find_last_of(L"\\/") + 1) + L"quakestub.log";
 }
 
+struct Seen {
+    std::vector<std::string> statusWindows;
+    bool mainVisible = false;
+};
+
+// Read without a message: the program is busy and would not answer one.
+std::wstring StoredText(HWND hwnd) {
+    wchar_t text[512] = {};
+    InternalGetWindowText(hwnd, text, 512);
+    return text;
+}
+
+BOOL CALLBACK Look(HWND hwnd, LPARAM param) {
+    auto* seen = reinterpret_cast<Seen*>(param);
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    std::wstring cls = name;
+    if (cls == L"TForm1" && IsWindowVisible(hwnd)) {
+        seen->mainVisible = true;
+    }
+    if (cls == L"TForm2" && IsWindowVisible(hwnd)) {
+        RECT rect{};
+        GetWindowRect(hwnd, &rect);
+        JsonObject window;
+        window.Text("text", StoredText(GetDlgItem(hwnd, tarnel::kStatusText)))
+            .Number("left", rect.left)
+            .Number("top", rect.top)
+            .Number("width", rect.right - rect.left)
+            .Number("height", rect.bottom - rect.top)
+            .Number("style", static_cast<unsigned long>(GetWindowLongW(hwnd, GWL_STYLE)))
+            .Number("exstyle", static_cast<unsigned long>(GetWindowLongW(hwnd, GWL_EXSTYLE)));
+        seen->statusWindows.push_back(window.Str());
+    }
+    return TRUE;
+}
+
+std::string JsonList(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (const std::string& item : items) {
+        out += (out.size() > 1 ? "," : "") + item;
+    }
+    return out + "]";
+}
+
 }  // namespace
 
 int main() {
+    Seen seen;
+    EnumWindows(Look, reinterpret_cast<LPARAM>(&seen));
     std::wstring directory(GetCurrentDirectoryW(0, nullptr), L'\0');
     directory.resize(GetCurrentDirectoryW(static_cast<DWORD>(directory.size()), &directory[0]));
     JsonObject json;
     json.Text("command_line", std::wstring(GetCommandLineW()))
         .Text("directory", directory)
-        .Number("pid", GetCurrentProcessId());
+        .Number("pid", GetCurrentProcessId())
+        .Raw("status_windows", JsonList(seen.statusWindows))
+        .Bool("main_visible", seen.mainVisible);
     std::string line = json.Str() + "\n";
 
     HANDLE log =

@@ -4,8 +4,7 @@
 //
 //   tndriver [--image tarnel.exe] [--timeout ms] [--max-text n] COMMAND [options]
 //   list [--all]                          windows of the program with their controls
-//   wait-window [--caption C] [--class K] [--busy]  a top-level window shows and its program
-//                                         answers (with --busy, also while it does not)
+//   wait-window [--caption C] [--class K] a top-level window shows and its program answers
 //   wait-gone [--caption C] [--class K] | --hwnd H
 //   set-text  CONTROL --text T            WM_SETTEXT
 //   click     CONTROL                     BM_CLICK, posted so a modal box it opens cannot block us
@@ -47,7 +46,6 @@ struct Options {
     std::map<std::wstring, std::wstring> values;
     bool all = false;
     bool keep = false;
-    bool busy = false;  // a window whose program does not answer will do
 
     bool Has(const wchar_t* name) const { return values.count(name) != 0; }
     const std::wstring& Get(const wchar_t* name) const { return values.at(name); }
@@ -90,8 +88,7 @@ Options Parse(int argc, wchar_t** argv) {
             options.all = true;
         } else if (arg == L"--keep") {
             options.keep = true;
-        } else if (arg == L"--busy") {
-            options.busy = true;
+
         } else if (arg.rfind(L"--", 0) == 0) {
             if (i + 1 >= argc) {
                 throw UsageError{"missing value for " + Narrow(arg)};
@@ -314,7 +311,7 @@ int CmdWaitWindow(const Options& options) {
         if (found) {
             description = DescribeWindow(found, options.maxChars, &answered);
         }
-        return answered || options.busy ? found : nullptr;
+        return answered ? found : nullptr;
     });
     if (!hwnd) {
         return FailWithScreen(description.empty() ? "timeout" : "timeout: the program is busy",

@@ -1,0 +1,100 @@
+// Writes the favourites page of the server directory through a temporary file, with the launch
+// counts of one statistics batch.
+#include "app/favourites_page.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "app/launch_count_batch.h"
+#include "core/errors.h"
+#include "core/favourites_page.h"
+#include "core/launch_count.h"
+#include "core/server_file.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr const char* kTemporaryPageName = "favourites.html.tmp";
+constexpr std::size_t kFlushSize = 64 * 1024;
+
+// Gathers the page's small pieces into large writes: a row is a few hundred bytes, and there may
+// be tens of thousands of them.
+class PageBuffer {
+public:
+    explicit PageBuffer(FileWriter& file) : file_(file) {}
+    void Add(const std::string& text) {
+        pending_ += text;
+        if (pending_.size() >= kFlushSize) {
+            Flush();
+        }
+    }
+    void Flush() {
+        file_.Write(pending_);
+        pending_.clear();
+    }
+
+private:
+    FileWriter& file_;
+    std::string pending_;
+};
+
+// A search the system refuses lists nothing, as an empty directory does.
+std::vector<DirectoryEntry> ServerFileEntries(Files& files, const std::string& serverDir) {
+    try {
+        return files.List(serverDir + kServerFilePattern);
+    } catch (const IoError&) {
+        return {};
+    }
+}
+
+ServerEntry ReadServerEntry(Files& files, const std::string& path) {
+    ServerFileReader reader;
+    files.ReadPieces(path, [&reader](std::string_view piece) { return reader.Feed(piece); });
+    return reader.Entry();
+}
+
+void WritePage(FileWriter& file, const std::string& serverDir, const std::string& programDir,
+               Files& files, Profile& profile, StatisticsFile& statistics, Clock& clock) {
+    const FavouritesPageText text(serverDir, programDir);
+    PageBuffer page(file);
+    page.Add(text.Opening());
+    LaunchCountBatch counts(profile, statistics);
+    std::int32_t number = 0;
+    for (const DirectoryEntry& found : ServerFileEntries(files, serverDir)) {
+        if (found.directory) {
+            continue;
+        }
+        const ServerEntry entry = ReadServerEntry(files, serverDir + found.name);
+        const std::int32_t count = counts.SeedAndRead(StatisticsKey(entry.Ip, entry.Port));
+        page.Add(text.Row(++number, found.name, entry, count));
+    }
+    counts.Store();
+    const std::string date = clock.Date();
+    const std::string time = clock.Time();
+    page.Add(text.Ending(date, time));
+    page.Flush();
+}
+
+}  // namespace
+
+void WriteFavouritesPage(const std::string& serverDir, const std::string& programDir, Files& files,
+                         Profile& profile, StatisticsFile& statistics, Clock& clock) {
+    // Held from the statistics' load to their store, and around the shared temporary file, so
+    // that copies of the program started together take turns.
+    const auto lock = profile.Lock(kStatisticsFile);
+    const std::string temporaryPath = serverDir + kTemporaryPageName;
+    // A server directory that does not exist fails here, before anything is left behind.
+    std::unique_ptr<FileWriter> file = files.Create(temporaryPath);
+    try {
+        WritePage(*file, serverDir, programDir, files, profile, statistics, clock);
+        file->Close();
+        files.Rename(temporaryPath, serverDir + kFavouritesPageName);
+    } catch (...) {
+        file.reset();
+        files.Remove(temporaryPath);
+        throw;
+    }
+}
+
+}  // namespace tarnel

@@ -1,0 +1,36 @@
+// The favourites page's text: every server of the server directory with a link that opens it, a
+// link to its status page and its launch count. Built piece by piece so that rows can be streamed.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/server_file.h"
+
+namespace tarnel {
+
+inline constexpr const char* kFavouritesPageName = "favourites.html";
+inline constexpr const char* kServerFilePattern = "*.tn";
+
+// Every line ends in CR LF. Texts from server files, file names and settings go in HTML-escaped,
+// and IP and port percent-encoded inside the status page address, so that no outside text can
+// add markup or address parameters.
+class FavouritesPageText {
+public:
+    // Both directories end in a backslash; the pictures are expected in the program directory.
+    FavouritesPageText(std::string_view serverDir, std::string_view programDir);
+
+    // The head, title and list-opening lines.
+    std::string Opening() const;
+    // The two lines of one server; `number` counts the rows from 1.
+    std::string Row(std::int32_t number, std::string_view fileName, const ServerEntry& entry,
+                    std::int32_t launchCount) const;
+    // The closing and footer lines.
+    std::string Ending(std::string_view date, std::string_view time) const;
+
+private:
+    std::string serverDir_;   // escaped
+    std::string programDir_;  // escaped
+};
+
+}  // namespace tarnel

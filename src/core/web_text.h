@@ -1,0 +1,15 @@
+// Making outside texts safe where they go into an HTML page or a web address: a server's name
+// must not become markup, and its IP must not add parameters to an address.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace tarnel {
+
+// "&", "<", ">" and '"' as character references; every other byte as it is.
+std::string HtmlEscaped(std::string_view text);
+
+// Every byte but the ASCII letters, digits and "-._~" as "%" and two capital hex digits.
+std::string PercentEncoded(std::string_view text);
+
+}  // namespace tarnel

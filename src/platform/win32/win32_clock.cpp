@@ -1,0 +1,39 @@
+// Date and time texts through GetDateFormatA and GetTimeFormatA, each reading the clock itself;
+// see win32_clock.h.
+#include "platform/win32/win32_clock.h"
+
+#include <windows.h>
+
+namespace tarnel {
+
+namespace {
+
+// Both calls report the size they need, terminator included, when given no buffer; each reads
+// the clock itself. A refused call gives the empty text.
+template <class Format>
+std::string Formatted(Format format) {
+    const int size = format(nullptr, 0);
+    if (size <= 0) {
+        return {};
+    }
+    std::string text(std::size_t(size), '\0');
+    const int got = format(&text[0], size);
+    text.resize(got > 0 ? std::size_t(got - 1) : 0);
+    return text;
+}
+
+}  // namespace
+
+std::string Win32Clock::Date() {
+    return Formatted([](char* buffer, int size) {
+        return GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, buffer, size);
+    });
+}
+
+std::string Win32Clock::Time() {
+    return Formatted([](char* buffer, int size) {
+        return GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, buffer, size);
+    });
+}
+
+}  // namespace tarnel

@@ -1,0 +1,62 @@
+// The launch statistics file as a whole text, read and rewritten in place as the profile calls
+// rewrite it; see win32_statistics_file.h.
+#include "platform/win32/win32_statistics_file.h"
+
+#include <windows.h>
+
+#include "core/errors.h"
+#include "core/launch_count.h"
+#include "core/text.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr std::uint32_t kFileNotFound = ERROR_FILE_NOT_FOUND;
+
+// The profile calls put a bare file name here.
+std::string WindowsDirectory() {
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        const UINT got = GetWindowsDirectoryA(&path[0], UINT(path.size()));
+        if (got < path.size()) {
+            path.resize(got);
+            return path;
+        }
+        path.resize(got);
+    }
+}
+
+}  // namespace
+
+Win32StatisticsFile::Win32StatisticsFile()
+    : path_(WithTrailingBackslash(WindowsDirectory()) + kStatisticsFile) {}
+
+std::optional<std::string> Win32StatisticsFile::Load() {
+    std::string text;
+    try {
+        files_.ReadPieces(path_, [&text](std::string_view piece) {
+            text += piece;
+            return true;
+        });
+    } catch (const IoError& error) {
+        if (error.Code() == kFileNotFound) {
+            return std::nullopt;
+        }
+        throw;
+    }
+    return text;
+}
+
+// The profile calls rewrite the file in place too, and report every refusal with this text.
+void Win32StatisticsFile::Store(const std::string& text) {
+    try {
+        const auto file = files_.Create(path_);
+        file->Write(text);
+        file->Close();
+    } catch (const IoError&) {
+        throw WriteError(kStatisticsFile);
+    }
+}
+
+}  // namespace tarnel
