@@ -25,9 +25,13 @@ void ShowStatus(StatusDisplay& status, const char* text) {
 void LaunchQuake(bool startFlag, const ServerEntry& entry, const std::string& quakeCommandLine,
                  LaunchServices services) {
     services.status.SetStatus(kWritingScripts);
-    WriteServerListScript(quakeCommandLine, services.files);
-    services.status.ProcessMessages();
-    WriteLaunchScript(startFlag, entry, quakeCommandLine, services.files);
+    {
+        // Copies started together share the scripts: each writes its set whole, in turn.
+        const auto scripts = services.files.Lock(ScriptDirectory(quakeCommandLine));
+        WriteServerListScript(quakeCommandLine, services.files);
+        services.status.ProcessMessages();
+        WriteLaunchScript(startFlag, entry, quakeCommandLine, services.files);
+    }
 
     ShowStatus(services.status, kUpdatingStatistics);
     IncrementLaunchCount(services.profile, StatisticsKey(entry.Ip, entry.Port));

@@ -25,8 +25,8 @@ public:
         }
     }
     // Nobody else sees the text in memory; the caller holds the file's own lock.
-    std::unique_ptr<ProfileLock> Lock(const std::string& /*file*/) override {
-        return std::make_unique<ProfileLock>();
+    std::unique_ptr<CopyLock> Lock(const std::string& /*file*/) override {
+        return std::make_unique<CopyLock>();
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "app/launch.h"
 #include "app/quake_scripts.h"
 #include "app/server_request_reader.h"
+#include "core/quake_scripts.h"
 #include "core/settings.h"
 #include "core/startup_rules.h"
 #include "core/text.h"
@@ -109,12 +110,18 @@ void Startup::WriteFavourites() {
 }
 
 // The end is only requested: the server list is still rewritten before the program ends.
+// Each write takes the scripts' lock, as a launch does; the message box waits outside it.
 void Startup::Bind() {
-    WriteKeyScript(request_.BindKey, entry_, fields_.Text(EditorField::CommandLine),
-                   services_.files);
+    const std::string commandLine = fields_.Text(EditorField::CommandLine);
+    Files& files = services_.files;
+    {
+        const auto scripts = files.Lock(ScriptDirectory(commandLine));
+        WriteKeyScript(request_.BindKey, entry_, commandLine, files);
+    }
     services_.dialogs.Information(BindMessage(entry_.Name, request_.BindKey));
     services_.windows.RequestEnd();
-    WriteServerListScript(fields_.Text(EditorField::CommandLine), services_.files);
+    const auto scripts = files.Lock(ScriptDirectory(commandLine));
+    WriteServerListScript(commandLine, files);
 }
 
 }  // namespace tarnel

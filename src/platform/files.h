@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/copy_lock.h"
+
 namespace tarnel {
 
 // A file open for writing. Each step throws IoError when the system refuses it; a writer dropped
@@ -39,6 +41,9 @@ public:
     // Creates the file, or empties an existing one, and opens it for writing from its start.
     // Throws IoError when the system refuses.
     virtual std::unique_ptr<FileWriter> Create(const std::string& path) = 0;
+    // Waits until no other copy of the program holds the lock of this path, then holds it, so
+    // that copies started together write a set of files one after the other.
+    virtual std::unique_ptr<CopyLock> Lock(const std::string& path) = 0;
     // The entries that match the pattern (a directory and a name with wildcards), whatever their
     // attributes (hidden, system, directories too), in the order the system finds them. Nothing
     // matching is an empty list; a search the system refuses throws IoError.

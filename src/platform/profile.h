@@ -3,14 +3,9 @@
 #include <memory>
 #include <string>
 
-namespace tarnel {
+#include "platform/copy_lock.h"
 
-// Held while one read-modify-write of a file runs, so that copies of the program started together
-// lose no change of each other's; released when it goes.
-class ProfileLock {
-public:
-    virtual ~ProfileLock() = default;
-};
+namespace tarnel {
 
 class Profile {
 public:
@@ -21,8 +16,9 @@ public:
     // Creates the file, section or key as needed. Throws WriteError when the system refuses.
     virtual void Write(const std::string& file, const std::string& section, const std::string& key,
                        const std::string& value) = 0;
-    // Waits until no other copy of the program holds the file's lock, then holds it.
-    virtual std::unique_ptr<ProfileLock> Lock(const std::string& file) = 0;
+    // Waits until no other copy of the program holds the file's lock, then holds it: one
+    // read-modify-write of the file at a time.
+    virtual std::unique_ptr<CopyLock> Lock(const std::string& file) = 0;
 };
 
 }  // namespace tarnel

@@ -148,4 +148,6 @@ class Together(Case):
                         for n in range(self.COPIES)}
             self.assertEqual(counts, expected, "round %d" % round_)
         self.assertEqual(len(s.quake_runs()), 2 * self.COPIES)
-        self.assertEqual(len(s.listdir(SERVERS_WIN)), self.COPIES)
+        filed = [name for name in s.listdir(SERVERS_WIN) if name.endswith(".tn")]
+        self.assertEqual(len(filed), self.COPIES)
+        self.assertIn("favourites.html", s.listdir(SERVERS_WIN))

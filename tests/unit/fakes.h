@@ -63,7 +63,7 @@ public:
         Log(log, "write: " + file + " [" + section + "] " + key + "=" + value);
     }
 
-    class Held : public ProfileLock {
+    class Held : public CopyLock {
     public:
         explicit Held(int& depth) : depth_(depth) { ++depth_; }
         ~Held() override { --depth_; }
@@ -72,7 +72,7 @@ public:
         int& depth_;
     };
 
-    std::unique_ptr<ProfileLock> Lock(const std::string& file) override {
+    std::unique_ptr<CopyLock> Lock(const std::string& file) override {
         ++locks;
         lockedFiles.push_back(file);
         return std::make_unique<Held>(lockDepth);
@@ -170,6 +170,23 @@ public:
 
     // Writes land in the file at once; a failure set for the path (its afterBytes ignored)
     // refuses the creation.
+    // Logs "lock: <path>" and, when the lock goes, "unlock: <path>".
+    class Hold : public CopyLock {
+    public:
+        Hold(std::string path, std::vector<std::string>* log) : path_(std::move(path)), log_(log) {
+            Log(log_, "lock: " + path_);
+        }
+        ~Hold() override { Log(log_, "unlock: " + path_); }
+
+    private:
+        std::string path_;
+        std::vector<std::string>* log_;
+    };
+
+    std::unique_ptr<CopyLock> Lock(const std::string& path) override {
+        return std::make_unique<Hold>(path, log);
+    }
+
     std::unique_ptr<FileWriter> Create(const std::string& path) override {
         Log(log, "create: " + path);
         const auto failure = failures.find(path);

@@ -54,7 +54,7 @@ protected:
 
 TEST_F(LaunchQuakeTest, WritesCountsChangesDirectoryAndStartsInThisOrder) {
     Launch();
-    std::vector<std::string> expected = {"status: Writing config-file..",
+    std::vector<std::string> expected = {"status: Writing config-file..", "lock: c:\\quake\\id1\\",
                                          "create: c:\\quake\\id1\\slist.cfg"};
     for (const char* key : {"f1", "f2", "f3", "f4", "f5"}) {
         expected.push_back("create: c:\\quake\\id1\\" + std::string(key) + ".cfg");
@@ -65,6 +65,7 @@ TEST_F(LaunchQuakeTest, WritesCountsChangesDirectoryAndStartsInThisOrder) {
                                         "messages",
                                         "create: c:\\quake\\id1\\tnrun.cfg",
                                         "close: c:\\quake\\id1\\tnrun.cfg",
+                                        "unlock: c:\\quake\\id1\\",
                                         "status: Updating statistics..",
                                         "messages",
                                         "write: tnstat.ini [192.168.0.10:26000] Connects=1",
@@ -107,8 +108,9 @@ TEST_F(LaunchQuakeTest, ACommandLineWithoutADirectoryStartsWhereTheProgramIs) {
 TEST_F(LaunchQuakeTest, AMissingIdOneDirectoryCountsAndStartsNothing) {
     files.failures[kDir + "slist.cfg"] = {0, 3};
     EXPECT_THROW(Launch(), IoError);
-    const std::vector<std::string> expected = {"status: Writing config-file..",
-                                               "create: c:\\quake\\id1\\slist.cfg"};
+    const std::vector<std::string> expected = {
+        "status: Writing config-file..", "lock: c:\\quake\\id1\\",
+        "create: c:\\quake\\id1\\slist.cfg", "unlock: c:\\quake\\id1\\"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(profile.StoredCount(kKey), std::nullopt);
 }
@@ -117,7 +119,9 @@ TEST_F(LaunchQuakeTest, ARefusedLaunchScriptLeavesTheCountAlone) {
     profile.values[{"tnstat.ini", kKey, "Connects"}] = "5";
     files.failures[kDir + "tnrun.cfg"] = {0, 5};
     EXPECT_THROW(Launch(), IoError);
-    EXPECT_EQ(log.back(), "create: c:\\quake\\id1\\tnrun.cfg");
+    const std::vector<std::string> last = {"create: c:\\quake\\id1\\tnrun.cfg",
+                                           "unlock: c:\\quake\\id1\\"};
+    EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()), last);
     EXPECT_EQ(profile.StoredCount(kKey), "5");
     EXPECT_EQ(files.files.count(kDir + "slist.cfg"), 1u);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "platform/win32/copy_lock_mutex.h"
 #include "platform/win32/owners.h"
 
 namespace tarnel {
@@ -138,6 +139,10 @@ void Win32Files::Rename(const std::string& from, const std::string& to) {
 
 bool Win32Files::Remove(const std::string& path) {
     return DeleteFileA(path.c_str()) != FALSE;
+}
+
+std::unique_ptr<CopyLock> Win32Files::Lock(const std::string& path) {
+    return LockBetweenCopies("file " + path);
 }
 
 }  // namespace tarnel

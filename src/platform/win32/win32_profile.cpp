@@ -3,30 +3,10 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 #include "core/errors.h"
-#include "core/text.h"
-#include "platform/win32/owners.h"
+#include "platform/win32/copy_lock_mutex.h"
 
 namespace tarnel {
-
-namespace {
-
-// A mutex named after the file, shared by every copy of the program in the session. A copy that
-// died holding it leaves it abandoned, which the next waiter simply takes over.
-class MutexLock : public ProfileLock {
-public:
-    explicit MutexLock(UniqueHandle mutex) : mutex_(std::move(mutex)) {
-        WaitForSingleObject(mutex_.Get(), INFINITE);
-    }
-    ~MutexLock() override { ReleaseMutex(mutex_.Get()); }
-
-private:
-    UniqueHandle mutex_;
-};
-
-}  // namespace
 
 // The call cuts a value to its buffer and then reports the buffer's size less one: grow the
 // buffer until the whole value fits.
@@ -51,15 +31,8 @@ void Win32Profile::Write(const std::string& file, const std::string& section,
     }
 }
 
-// The system's profile files ignore letter case, and a mutex name may hold no backslash.
-std::unique_ptr<ProfileLock> Win32Profile::Lock(const std::string& file) {
-    std::string name = "Tarnel profile " + UpcaseText(file);
-    std::replace(name.begin(), name.end(), '\\', '/');
-    UniqueHandle mutex(CreateMutexA(nullptr, FALSE, name.c_str()));
-    if (!mutex.Valid()) {
-        throw WriteError(file);
-    }
-    return std::make_unique<MutexLock>(std::move(mutex));
+std::unique_ptr<CopyLock> Win32Profile::Lock(const std::string& file) {
+    return LockBetweenCopies("profile " + file);
 }
 
 }  // namespace tarnel

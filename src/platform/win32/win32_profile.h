@@ -10,7 +10,7 @@ public:
                      const std::string& key) override;
     void Write(const std::string& file, const std::string& section, const std::string& key,
                const std::string& value) override;
-    std::unique_ptr<ProfileLock> Lock(const std::string& file) override;
+    std::unique_ptr<CopyLock> Lock(const std::string& file) override;
 };
 
 }  // namespace tarnel
