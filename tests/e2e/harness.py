@@ -47,6 +47,7 @@ PROGRAM_WIN = PROGRAM_DIR_WIN + "tarnel.exe"
 TEST_ROOT_WIN = "C:\\tn\\"
 INBOX_WIN = TEST_ROOT_WIN + "in\\"
 SERVERS_WIN = TEST_ROOT_WIN + "servers\\"
+DEFAULT_SERVER_DIR_WIN = "C:\\program\\tarnel\\servers\\"
 QUAKE_WIN = TEST_ROOT_WIN + "quake\\quake.exe"
 PROGRAM_ASSETS = ["servers.GIF", "join.gif", "info.gif", "Tarnel.url"]
 
@@ -281,6 +282,10 @@ class Session:
             shutil.rmtree(test_root)
         for folder in (INBOX_WIN, SERVERS_WIN, TEST_ROOT_WIN + "quake\\id1\\"):
             os.makedirs(host_path(folder))
+        # The server directory that the first-run prompt offers, so that a run on the defaults
+        # can write its favourites page there.
+        shutil.rmtree(host_path(DEFAULT_SERVER_DIR_WIN), ignore_errors=True)
+        os.makedirs(host_path(DEFAULT_SERVER_DIR_WIN))
         shutil.copy(helper_exe("quakestub.exe"), host_path(QUAKE_WIN))
         program_dir = host_path(PROGRAM_DIR_WIN)
         shutil.rmtree(program_dir, ignore_errors=True)

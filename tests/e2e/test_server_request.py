@@ -6,6 +6,7 @@ import os
 
 from harness import INBOX_WIN, SERVERS_WIN, Case, control, field_texts
 
+SERVER_FIELDS = ("server_name", "server_ip", "server_port")
 VALID_SERVER = b"Deathmatch\r\n192.168.0.10\r\n26000\r\n"
 VALID_KEY = "192.168.0.10:26000"
 OTHER_SERVER = {"10.1.1.1:27500": {"Connects": "7"}}
@@ -38,7 +39,7 @@ class CopyAndSeed(Case):
                     s.screenshot("main-window-edit-server", window)
                 self.assertEqual(field_texts(window)["heading"], "Edit server (dm.tn)")
                 self.assertEqual(
-                    [field_texts(window)[name] for name in ("server_name", "server_ip", "server_port")],
+                    [field_texts(window)[name] for name in SERVER_FIELDS],
                     ["Deathmatch", "192.168.0.10", "26000"])
                 self.assertEqual(s.read_bytes(SERVERS_WIN + "dm.tn"), VALID_SERVER)
                 self.assertEqual(s.read_ini("tnstat.ini"),
@@ -122,7 +123,7 @@ class Warnings(Case):
                              ("Warning", "Error while opening file!\r" + path, "warning"))
             window = s.main_window()
             texts = field_texts(window)
-            self.assertEqual([texts[name] for name in ("heading", "server_name", "server_ip", "server_port")],
+            self.assertEqual([texts[name] for name in ("heading",) + SERVER_FIELDS],
                              ["Edit server (locked.tn)", "locked", "", "26000"])
             # Seeded with the fields as far as they were read: none.
             self.assertEqual(s.read_ini("tnstat.ini"), {":": {"Connects": "0"}})
@@ -185,7 +186,7 @@ class BadInput(Case):
                 shown = field_texts(texts)
                 self.assertEqual(shown["heading"], "Edit server (big.tn)")
                 self.assertEqual(len(shown["server_name"]), len(name_text))
-                self.assertTrue(shown["server_name"] == name_text, "server_name holds the whole name line")
+                self.assertTrue(shown["server_name"] == name_text, "the whole name line")
                 self.assertEqual(shown["server_ip"], "10.0.0.1")
                 self.assertTrue(s.read_bytes(SERVERS_WIN + "big.tn") == content, "copied whole")
                 self.assertEqual(s.read_ini("tnstat.ini"), {"10.0.0.1:26000": {"Connects": "0"}})
@@ -231,7 +232,7 @@ class BadInput(Case):
         window = s.main_window()
         # Start-up stopped at the seeding: the window keeps its own heading and empty fields.
         texts = field_texts(window)
-        self.assertEqual([texts[name] for name in ("heading", "server_name", "server_ip", "server_port")],
+        self.assertEqual([texts[name] for name in ("heading",) + SERVER_FIELDS],
                          ["New server", "", "", "26000"])
         self.assertEqual(s.read_bytes(SERVERS_WIN + "dm.tn"), VALID_SERVER)
         self.assertEqual(s.close_main(window), 0)

@@ -6,7 +6,8 @@ import contextlib
 import os
 import time
 
-from harness import MAIN_CAPTION, QUAKE_WIN, SERVERS_WIN, Case, control, dialog_parts, field_texts
+from harness import (INBOX_WIN, MAIN_CAPTION, QUAKE_WIN, SERVERS_WIN, Case, control, dialog_parts,
+                     field_texts)
 
 COMMAND_PROMPT = "Exe-file does not exists!"
 DIRECTORY_PROMPT = "Please enter your default server-directory."
@@ -115,7 +116,7 @@ class Settings(Case):
             ("no command line", {"Tn-dir": SERVERS_WIN}, [(COMMAND_PROMPT, "e:\\q\\q.exe")],
              "e:\\q\\q.exe", SERVERS_WIN),
             ("empty directory", {"Command Line": QUAKE_WIN, "Tn-dir": ""},
-             [(DIRECTORY_PROMPT, "f:\\s\\")], QUAKE_WIN, "f:\\s\\"),
+             [(DIRECTORY_PROMPT, INBOX_WIN)], QUAKE_WIN, INBOX_WIN),
             ("5000 characters", {"Command Line": long_command, "Tn-dir": SERVERS_WIN}, [],
              long_command, SERVERS_WIN),
         ]
@@ -129,7 +130,7 @@ class Settings(Case):
                     s.prompt(caption, text=answer)
                 window = s.wait_window(MAIN_CAPTION, max_text="10000")
                 command_field = control(window, "command_line")
-                self.assertEqual(command_field["text_length"], len(command_line), "length of command_line")
+                self.assertEqual(command_field["text_length"], len(command_line), "its length")
                 self.assertEqual(command_field["text"], command_line)
                 self.assertEqual(control(window, "server_dir")["text"], directory)
                 self.assertEqual(s.close_main(window), 0)
