@@ -337,14 +337,8 @@ HFONT Form::FontFor(const FontSpec& font) {
 
 void Form::Show() {
     bool wasVisible = Visible();
-    if (!shownBefore_ && window_.placement == Placement::ScreenCenter) {
-        RECT rect;
-        GetWindowRect(hwnd_, &rect);
-        int width = rect.right - rect.left;
-        int height = rect.bottom - rect.top;
-        SetWindowPos(hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                     (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!shownBefore_) {
+        PlaceForFirstShowing();
     }
     shownBefore_ = true;
     Application::Instance().ShowTaskbarButton();
@@ -353,6 +347,26 @@ void Form::Show() {
     if (!wasVisible) {
         Application::Instance().Guard([this] { OnShow(); });
     }
+}
+
+// Centred, or at the designed place moved just far enough to lie whole on a smaller screen.
+void Form::PlaceForFirstShowing() {
+    RECT rect;
+    GetWindowRect(hwnd_, &rect);
+    int width = rect.right - rect.left;
+    int height = rect.bottom - rect.top;
+    POINT place{rect.left, rect.top};
+    if (window_.placement == Placement::ScreenCenter) {
+        place = {(GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2};
+    } else {
+        RECT work;
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        place.x = std::max<int>(work.left, std::min<int>(place.x, work.right - width));
+        place.y = std::max<int>(work.top, std::min<int>(place.y, work.bottom - height));
+    }
+    SetWindowPos(hwnd_, nullptr, place.x, place.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::Hide() {

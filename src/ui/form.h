@@ -59,6 +59,7 @@ private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void RegisterClass() const;
+    void PlaceForFirstShowing();
     void CreateControls();
     void PaintBackdrop();
     void AddHint(HWND control, const char* hint);

@@ -97,6 +97,8 @@ class HelpWindow(Case):
         main = s.main_window()
         s.click(main_button(main, "kHelpButton"))
         window = s.wait_window("tarnel Info and Help")
+        # Its designed place reaches past the right edge of this screen: it moves onto it.
+        self.assertEqual((window["left"], window["top"]), (SCREEN_WIDTH - 411, 174))
         s.screenshot("help-window", window)
         s.click(child(window, "kHelpCloseButton"))
         s.driver("wait-gone", "--hwnd", window["hwnd"])
