@@ -27,6 +27,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineserver -w
 fi
 
+# The server directory that the first-run prompt offers, so that a first run on the defaults can
+# file its servers and write its favourites page there.
+mkdir -p "$WINEPREFIX/drive_c/program/tarnel/servers"
+
 if [ -n "${DISPLAY:-}" ]; then
   wine "$program" "$@" >>"$log" 2>&1
   exit
