@@ -5,6 +5,7 @@
 
 #include "app/program_group.h"
 #include "app/program_windows.h"
+#include "core/addresses.h"
 #include "core/settings.h"
 #include "core/text.h"
 
@@ -138,6 +139,12 @@ void MainWindow::OnClick(MainControl id) {
         case kAddButton:
             AddProgramGroup(services_.programManager, services_.dialogs, services_.programPath,
                             Text(kServerDirField));
+            break;
+        case kShowButton:
+            services_.browser.Navigate(FavouritesPageAddress(Text(kServerDirField)));
+            break;
+        case kHomePageButton:
+            services_.browser.Navigate(kHomePageAddress);
             break;
         default:
             break;

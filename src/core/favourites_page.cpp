@@ -2,8 +2,8 @@
 // the directories, the server files' texts and the footer's date and time go.
 #include "core/favourites_page.h"
 
+#include "core/addresses.h"
 #include "core/launch_count.h"
-#include "core/startup_rules.h"
 #include "core/web_text.h"
 
 namespace tarnel {
