@@ -5,6 +5,7 @@
 
 #include "app/program_group.h"
 #include "app/program_windows.h"
+#include "app/save_server.h"
 #include "core/addresses.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -130,6 +131,11 @@ bool MainWindow::OnMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
 
 void MainWindow::OnClick(MainControl id) {
     switch (id) {
+        case kSaveButton:
+            SaveServer({Text(kServerNameField), Text(kServerIpField), Text(kServerPortField)},
+                       startup_.Request().FilePath, services_.dialogs, services_.saveDialog,
+                       services_.files);
+            break;
         case kAboutButton:
             windows_.ShowAbout();
             break;
