@@ -283,6 +283,22 @@ class Addresses(MainWindowCase):
         self.assertEqual(child(s.refresh(window), "kServerDirField")["text"], other)
 
 
+    def test_the_tool_button_takes_a_click_but_not_the_focus(self):
+        s = self.s
+        window = self.open_window()
+        directory = child(window, "kServerDirField")
+        s.set_text(directory, "C:\\typed")
+        s.focus(directory)
+        button = child(window, "kHomePageButton")
+        s.mouse_click(window, button["left"] + 10, button["top"] + button["height"] // 2)
+        wait_until(lambda: s.browser_addresses() == [HOME_PAGE], what="the home page")
+        window = s.refresh(window)
+        s.screenshot("main-window-tool-button-under-mouse", window)
+        self.assertEqual(window["focus"], directory["hwnd"])
+        self.assertEqual(child(window, "kServerDirField")["text"], "C:\\typed",
+                         "the focus never left the field")
+
+
 class ProgramGroup(MainWindowCase):
     def test_add_makes_the_tarnel_group_with_its_three_shortcuts(self):
         s = self.s
