@@ -8,7 +8,8 @@ import shutil
 import time
 import urllib.parse
 
-from harness import DRIVE_C, INBOX_WIN, PREFIX, SERVERS_WIN, TEST_ROOT_WIN, Case, child
+from harness import (DRIVE_C, INBOX_WIN, PREFIX, SERVERS_WIN, TEST_ROOT_WIN, Case, child,
+                     control_ids)
 
 WS_TABSTOP = 0x00010000
 WS_CAPTION = 0x00C00000
@@ -59,10 +60,6 @@ FILE_TYPES = 1136  # the dialog's list of file types
 MISSING_FIELDS = "You have not entered all needed information!"
 VALID_SERVER = b"Deathmatch\r\n192.168.0.10\r\n26000\r\n"
 HOME_PAGE = "http://www.tarnel.net/"
-
-
-def place(control):
-    return (control["left"], control["top"], control["width"], control["height"])
 
 
 def wait_until(condition, timeout=20.0, what="the condition"):
@@ -119,10 +116,10 @@ class Layout(MainWindowCase):
         frame = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX
         self.assertEqual(window["style"] & frame, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX)
 
-        shown = [(c["class"], c["left"], c["top"], c["width"], c["height"], c["text"])
-                 for c in window["controls"]]
-        wanted = [(cls, left, top, width, height, text)
-                  for _, cls, left, top, width, height, text, _, _ in LAYOUT]
+        names = {number: name for name, number in control_ids().items()}
+        shown = [(names.get(c["id"]), c["class"], c["left"], c["top"], c["width"], c["height"],
+                  c["text"]) for c in window["controls"]]
+        wanted = [row[:7] for row in LAYOUT]
         # The list runs from the top of the z-order down.
         self.assertEqual(shown, wanted[::-1])
         for name, cls, _, _, _, _, _, tab_order, _ in LAYOUT:
