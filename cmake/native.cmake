@@ -20,6 +20,8 @@ target_include_directories(tarnel_portable PUBLIC ${CMAKE_SOURCE_DIR}/src)
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 add_executable(unit_tests ${UNIT_TEST_SOURCES})
 target_link_libraries(unit_tests PRIVATE tarnel_portable GTest::gtest_main)
+# For the tests that check the files shipped beside the program against the code.
+target_compile_definitions(unit_tests PRIVATE TARNEL_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
 gtest_discover_tests(unit_tests TEST_PREFIX "unit." PROPERTIES LABELS unit)
 
 set(SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -27,6 +29,7 @@ add_executable(unit_tests_sanitized ${UNIT_TEST_SOURCES} ${CORE_SOURCES} ${PORTA
 target_include_directories(unit_tests_sanitized PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(unit_tests_sanitized PRIVATE ${SANITIZE_FLAGS} -O1 -g)
 target_link_options(unit_tests_sanitized PRIVATE ${SANITIZE_FLAGS})
+target_compile_definitions(unit_tests_sanitized PRIVATE TARNEL_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
 target_link_libraries(unit_tests_sanitized PRIVATE GTest::gtest_main)
 add_test(NAME sanitized.unit_tests COMMAND unit_tests_sanitized)
 set_tests_properties(sanitized.unit_tests PROPERTIES LABELS unit)

@@ -15,6 +15,7 @@
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_statistics_file.h"
 #include "ui/application.h"
+#include "ui/win32_save_dialog.h"
 #include "ui/win32_user_dialogs.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -28,6 +29,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32Files files;
     Win32Browser browser;
     ui::Win32UserDialogs dialogs;
+    ui::Win32SaveDialog saveDialog;
     Win32Process process;
     Win32Registry registry;
     Win32StatisticsFile statistics;
@@ -37,8 +39,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (!arguments.empty()) {
         arguments.erase(arguments.begin());
     }
-    ProgramWindows windows({profile, files, browser, dialogs, process, registry, statistics, clock,
-                            programManager, ProgramPath()},
+    ProgramWindows windows({profile, files, browser, dialogs, saveDialog, process, registry,
+                            statistics, clock, programManager, ProgramPath()},
                            std::move(arguments));
     app.Guard([&] { windows.Main().Create(); });
     app.Guard([&] { windows.Help().Create(); });

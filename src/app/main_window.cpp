@@ -5,6 +5,8 @@
 
 #include "app/program_group.h"
 #include "app/program_windows.h"
+#include "app/save_server.h"
+#include "core/addresses.h"
 #include "core/settings.h"
 #include "core/text.h"
 
@@ -129,6 +131,11 @@ bool MainWindow::OnMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
 
 void MainWindow::OnClick(MainControl id) {
     switch (id) {
+        case kSaveButton:
+            SaveServer({Text(kServerNameField), Text(kServerIpField), Text(kServerPortField)},
+                       startup_.Request().FilePath, services_.dialogs, services_.saveDialog,
+                       services_.files);
+            break;
         case kAboutButton:
             windows_.ShowAbout();
             break;
@@ -138,6 +145,12 @@ void MainWindow::OnClick(MainControl id) {
         case kAddButton:
             AddProgramGroup(services_.programManager, services_.dialogs, services_.programPath,
                             Text(kServerDirField));
+            break;
+        case kShowButton:
+            services_.browser.Navigate(FavouritesPageAddress(Text(kServerDirField)));
+            break;
+        case kHomePageButton:
+            services_.browser.Navigate(kHomePageAddress);
             break;
         default:
             break;

@@ -6,6 +6,7 @@
 
 #include "app/startup.h"
 #include "platform/dde.h"
+#include "platform/save_dialog.h"
 #include "resources.h"
 #include "ui/form.h"
 
@@ -18,6 +19,7 @@ struct Services {
     Files& files;
     Browser& browser;
     UserDialogs& dialogs;
+    SaveDialog& saveDialog;
     Process& process;
     Registry& registry;
     StatisticsFile& statistics;

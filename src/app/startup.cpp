@@ -6,6 +6,7 @@
 #include "app/launch.h"
 #include "app/quake_scripts.h"
 #include "app/server_request_reader.h"
+#include "core/addresses.h"
 #include "core/quake_scripts.h"
 #include "core/settings.h"
 #include "core/startup_rules.h"

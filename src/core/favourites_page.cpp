@@ -2,8 +2,8 @@
 // the directories, the server files' texts and the footer's date and time go.
 #include "core/favourites_page.h"
 
+#include "core/addresses.h"
 #include "core/launch_count.h"
-#include "core/startup_rules.h"
 #include "core/web_text.h"
 
 namespace tarnel {
@@ -68,7 +68,7 @@ std::string FavouritesPageText::Row(std::int32_t number, std::string_view fileNa
     text += programDir_;
     text += kRowAfterJoinPicture;
     // Encoded values hold no character that HTML would take for markup.
-    text += StatusPageAddress(PercentEncoded(entry.Ip), PercentEncoded(entry.Port));
+    text += StatusPageAddress(entry.Ip, entry.Port);
     text += kRowBeforeInfoPicture;
     text += programDir_;
     text += kRowAfterInfoPicture;

@@ -5,12 +5,6 @@
 
 namespace tarnel {
 
-namespace {
-
-constexpr const char* kStatusPageBase = "http://status.tarnel.net/server.php";
-
-}  // namespace
-
 Road ChooseRoad(const ServerRequest& request, bool valid) {
     if (request.StartFlag || (valid && !request.EditFlag && request.BindKey == 0)) {
         return Road::OneShot;
@@ -27,16 +21,6 @@ std::string BindMessage(std::string_view name, std::int32_t key) {
     return std::string(name) + " is bound to F" + std::to_string(key) +
            "-key! Just press that key in quake to connect!\r\rIn quake - press F6 to see current "
            "serverlist!";
-}
-
-std::string StatusPageAddress(std::string_view ip, std::string_view port) {
-    std::string address = kStatusPageBase;
-    address += "?server=";
-    address += ip;
-    address += "&port=";
-    address += port;
-    address += "&refresh=18";
-    return address;
 }
 
 }  // namespace tarnel

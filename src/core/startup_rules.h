@@ -22,7 +22,4 @@ std::string EditorHeading(bool fileExists, std::string_view filePath);
 // What the user is told after a server was bound to a function key.
 std::string BindMessage(std::string_view name, std::int32_t key);
 
-// The address of the server's page on the server-status web service.
-std::string StatusPageAddress(std::string_view ip, std::string_view port);
-
 }  // namespace tarnel

@@ -18,6 +18,7 @@ namespace {
 static_assert(kFocusLeftMessage == WM_APP + 0x300, "private messages start at WM_APP + 0x300");
 
 constexpr UINT_PTR kExitSubclassId = 1;
+constexpr UINT_PTR kToolButtonSubclassId = 2;
 
 DWORD StyleOf(Border border) {
     switch (border) {
@@ -142,18 +143,54 @@ void DrawPicture(HDC dc, const ControlSpec& c) {
     DeleteDC(source);
 }
 
-// Tells the form when the focus leaves one of its controls for another of its controls; the new
-// focus is known only here, in WM_KILLFOCUS.
+// Tells the form when the focus leaves one of its controls for another of its controls that keeps
+// the focus (one in the tab order; a tool button hands it straight back). The new focus is known
+// only here, in WM_KILLFOCUS.
 LRESULT CALLBACK ExitWatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                            DWORD_PTR) {
     if (message == WM_KILLFOCUS) {
         HWND next = reinterpret_cast<HWND>(wParam);
         HWND form = GetParent(hwnd);
-        if (next && GetParent(next) == form) {
+        if (next && GetParent(next) == form && (GetWindowLongA(next, GWL_STYLE) & WS_TABSTOP)) {
             SendMessageA(form, kFocusLeftMessage, 0, reinterpret_cast<LPARAM>(hwnd));
         }
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// A flat tool button never keeps the focus: a click hands it straight back to the control that
+// had it, so the focus never leaves that control. Its subclass data says whether the mouse was
+// over it, so that it redraws only when that changes.
+LRESULT CALLBACK ToolButtonWatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                 DWORD_PTR mouseOver) {
+    switch (message) {
+        case WM_SETFOCUS:
+            if (HWND previous = reinterpret_cast<HWND>(wParam); previous && IsWindow(previous)) {
+                SetFocus(previous);
+                return 0;
+            }
+            break;
+        case WM_MOUSEMOVE:
+            if (!mouseOver) {
+                TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, hwnd, 0};
+                TrackMouseEvent(&track);
+                SetWindowSubclass(hwnd, ToolButtonWatch, id, 1);
+                InvalidateRect(hwnd, nullptr, FALSE);
+            }
+            break;
+        case WM_MOUSELEAVE:
+            SetWindowSubclass(hwnd, ToolButtonWatch, id, 0);
+            InvalidateRect(hwnd, nullptr, FALSE);
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+bool UnderMouse(HWND hwnd) {
+    POINT cursor{};
+    return GetCursorPos(&cursor) && WindowFromPoint(cursor) == hwnd;
 }
 
 }  // namespace
@@ -226,6 +263,9 @@ void Form::CreateControls() {
         if (c.tabOrder != kNoTabStop) {
             SetWindowSubclass(child, ExitWatch, kExitSubclassId, 0);
         }
+        if (c.kind == ControlKind::ToolButton) {
+            SetWindowSubclass(child, ToolButtonWatch, kToolButtonSubclassId, 0);
+        }
         if (c.hint) {
             AddHint(child, c.hint);
         }
@@ -293,11 +333,11 @@ void Form::DrawControl(const DRAWITEMSTRUCT& item) const {
         SetViewportOrgEx(item.hDC, 0, 0, nullptr);
         return;
     }
-    // The flat tool button: its text, and a frame while it is pressed or has the focus.
+    // The flat tool button: its text, a raised frame under the mouse, a lowered one while pressed.
     RECT rect = item.rcItem;
     FillRect(item.hDC, &rect, GetSysColorBrush(COLOR_BTNFACE));
     bool pressed = (item.itemState & ODS_SELECTED) != 0;
-    if (pressed || (item.itemState & ODS_FOCUS)) {
+    if (pressed || UnderMouse(item.hwndItem)) {
         DrawEdge(item.hDC, &rect, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
     }
     if (pressed) {

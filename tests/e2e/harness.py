@@ -169,7 +169,9 @@ def start_xvfb():
 
 def write_registry():
     # Managed=N: Wine draws the window frames itself (there is no window manager), so the
-    # screenshots show captions. The browser list makes winebrowser call the stub.
+    # screenshots show captions. The browser list makes winebrowser call the stub. A stock prefix
+    # opens local pages with winebrowser too, but ours is made with mshtml switched off, which
+    # leaves ".html" unassociated: put that back.
     browser = '\\"/bin/sh\\" \\"%s\\" \\"%s\\"' % (os.path.join(HERE, "stub_browser.sh"),
                                                     os.path.join(LOGS, "browser.log"))
     reg = "\r\n".join([
@@ -180,6 +182,9 @@ def write_registry():
         "",
         "[HKEY_CURRENT_USER\\Software\\Wine\\WineBrowser]",
         '"Browsers"="%s"' % browser,
+        "",
+        "[HKEY_CLASSES_ROOT\\.html]",
+        '@="htmlfile"',
         "",
         "[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]",
         '"ShowCrashDialog"=dword:00000000',

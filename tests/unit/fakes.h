@@ -1,6 +1,6 @@
-// In-memory stand-ins for the platform's services (INI files, file system, clock, dialogs, status
-// line, process, registry, DDE), for the tests of the rules that reach the system only through
-// those interfaces.
+// In-memory stand-ins for the platform's services (INI files, file system, clock, dialogs, save
+// dialog, status line, process, registry, DDE), for the tests of the rules that reach the system
+// only through those interfaces.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -22,6 +22,7 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "platform/save_dialog.h"
 #include "platform/statistics_file.h"
 #include "platform/status_display.h"
 #include "platform/user_dialogs.h"
@@ -340,6 +341,18 @@ public:
 
     std::vector<std::string> answers;
     std::vector<std::string> log;
+};
+
+// Keeps every question asked and answers each with `answer`: a path, or nothing for a cancel.
+class FakeSaveDialog : public SaveDialog {
+public:
+    std::optional<std::string> ChooseSavePath(const SaveQuestion& question) override {
+        questions.push_back(question);
+        return answer;
+    }
+
+    std::optional<std::string> answer;
+    std::vector<SaveQuestion> questions;
 };
 
 // Logs "status: <text>" and "messages".

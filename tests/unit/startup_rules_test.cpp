@@ -50,14 +50,5 @@ TEST(EditorHeading, NamesTheFile) {
     EXPECT_EQ(EditorHeading(false, ""), "New server ()");
 }
 
-TEST(StatusPageAddress, InsertsIpAndPortAsTheyAre) {
-    EXPECT_EQ(StatusPageAddress("192.168.0.10", "26000"),
-              "http://status.tarnel.net/server.php?server=192.168.0.10&port=26000&refresh=18");
-    EXPECT_EQ(StatusPageAddress("", ""),
-              "http://status.tarnel.net/server.php?server=&port=&refresh=18");
-    EXPECT_EQ(StatusPageAddress("a b&c", "<1>"),
-              "http://status.tarnel.net/server.php?server=a b&c&port=<1>&refresh=18");
-}
-
 }  // namespace
 }  // namespace tarnel

@@ -10,6 +10,8 @@
 //   click     CONTROL                     BM_CLICK, posted so a modal box it opens cannot block us
 //   focus     CONTROL                     moves the input focus, as a click into a field would
 //   mouse-click --hwnd H --at X,Y         a real left click at a point of H's client area
+//   key       --vk N [--shift]            a real key press (virtual-key code N), to the focus
+//   hint      CONTROL [--wait ms]         rests the mouse on the control; the tool tip it shows
 //   close     --caption C | --hwnd H      WM_CLOSE, as the close button sends
 //   msgbox    [--caption C] [--button B] [--keep]   reads a message box, then presses B (OK)
 //   prompt    --caption C [--text T] [--button B] [--keep]  answers an input dialog (OK)
@@ -19,6 +21,7 @@
 // [--nth N].
 #include <windows.h>
 #include <shellapi.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -37,6 +40,7 @@ namespace {
 
 constexpr DWORD kPollMs = 50;
 constexpr int kMessageTextId = 0xFFFF;  // the text label of a system message box
+constexpr DWORD kHintWaitMs = 2500;     // longer than a tool tip's delay before it shows
 
 struct Options {
     std::wstring image = L"tarnel.exe";
@@ -46,6 +50,7 @@ struct Options {
     std::map<std::wstring, std::wstring> values;
     bool all = false;
     bool keep = false;
+    bool shift = false;
 
     bool Has(const wchar_t* name) const { return values.count(name) != 0; }
     const std::wstring& Get(const wchar_t* name) const { return values.at(name); }
@@ -88,7 +93,8 @@ Options Parse(int argc, wchar_t** argv) {
             options.all = true;
         } else if (arg == L"--keep") {
             options.keep = true;
-
+        } else if (arg == L"--shift") {
+            options.shift = true;
         } else if (arg.rfind(L"--", 0) == 0) {
             if (i + 1 >= argc) {
                 throw UsageError{"missing value for " + Narrow(arg)};
@@ -362,6 +368,17 @@ int CmdClick(const Options& options) {
     return Emit("{\"ok\":true}", 0);
 }
 
+// Moves the mouse as the user does, so that the window under it sees the move.
+bool MoveMouse(POINT screen) {
+    SetCursorPos(screen.x, screen.y);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return SendInput(1, &input, sizeof(INPUT)) == 1;
+}
+
 // A real click of the left mouse button at a point of a window's client area: the system decides
 // which control is hit, as it does for the user.
 int CmdMouseClick(const Options& options) {
@@ -385,6 +402,75 @@ int CmdMouseClick(const Options& options) {
         return Fail("the click was not sent");
     }
     return Emit("{\"ok\":true}", 0);
+}
+
+// A key pressed and released; the system hands it to the window that has the focus.
+int CmdKey(const Options& options) {
+    if (!options.Has(L"vk")) {
+        throw UsageError{"key needs --vk"};
+    }
+    WORD vk = static_cast<WORD>(std::wcstoul(options.Get(L"vk").c_str(), nullptr, 0));
+    std::vector<INPUT> input;
+    auto add = [&](WORD key, bool up) {
+        INPUT one = {};
+        one.type = INPUT_KEYBOARD;
+        one.ki.wVk = key;
+        one.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        input.push_back(one);
+    };
+    if (options.shift) {
+        add(VK_SHIFT, false);
+    }
+    add(vk, false);
+    add(vk, true);
+    if (options.shift) {
+        add(VK_SHIFT, true);
+    }
+    if (SendInput(UINT(input.size()), input.data(), sizeof(INPUT)) != input.size()) {
+        return Fail("the key was not sent");
+    }
+    return Emit("{\"ok\":true}", 0);
+}
+
+HWND ShownToolTip(const Options& options) {
+    for (HWND hwnd : ProgramWindows(options)) {
+        if (IsWindowVisible(hwnd) && _wcsicmp(ClassName(hwnd).c_str(), TOOLTIPS_CLASSW) == 0) {
+            return hwnd;
+        }
+    }
+    return nullptr;
+}
+
+// Rests the mouse first on a bare spot of the control's window, so that a tip shown before goes,
+// then on the control's centre. No tip within the wait answers a null hint.
+int CmdHint(const Options& options) {
+    HWND control = Poll(options.timeoutMs, [&] { return FindControlNow(options); });
+    if (!control) {
+        return FailWithScreen("no such control", options);
+    }
+    DWORD wait = options.Has(L"wait")
+                     ? static_cast<DWORD>(std::wcstoul(options.Get(L"wait").c_str(), nullptr, 10))
+                     : kHintWaitMs;
+    POINT bare{1, 1};
+    ClientToScreen(GetParent(control), &bare);
+    MoveMouse(bare);
+    if (HWND shown = ShownToolTip(options); shown && !WaitGone(shown, options.timeoutMs)) {
+        return Fail("a tool tip stayed");
+    }
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    if (!MoveMouse(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2})) {
+        return Fail("the mouse did not move");
+    }
+    HWND tip = Poll(wait, [&] { return ShownToolTip(options); });
+    JsonObject json;
+    json.Bool("ok", true);
+    if (tip) {
+        json.Text("hint", WindowText(tip, options.maxChars));
+    } else {
+        json.Raw("hint", "null");
+    }
+    return Emit(json.Str(), 0);
 }
 
 int CmdFocus(const Options& options) {
@@ -545,6 +631,8 @@ int main() {
         {L"prompt", CmdPrompt},
         {L"hold", CmdHold},
         {L"mouse-click", CmdMouseClick},
+        {L"key", CmdKey},
+        {L"hint", CmdHint},
     };
     try {
         Options options = Parse(argc, argv);

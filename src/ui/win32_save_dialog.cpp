@@ -1,0 +1,89 @@
+// The save-file dialog; see win32_save_dialog.h.
+#include "ui/win32_save_dialog.h"
+
+#include <windows.h>
+#include <cderr.h>
+#include <commdlg.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "ui/application.h"
+
+namespace tarnel::ui {
+
+namespace {
+
+enum class Outcome { Chosen, Cancelled, BufferTooSmall, InvalidProposal };
+
+// Description and pattern, each ended by a zero, and one more zero after the last entry.
+std::string FilterList(const SaveQuestion& question) {
+    std::string list = question.filterDescription;
+    list += '\0';
+    list += question.filterPattern;
+    list += '\0';
+    list += '\0';
+    return list;
+}
+
+// `file` holds the proposal on the way in and the chosen path, or the size it needs, on the way
+// out.
+Outcome RunDialog(const SaveQuestion& question, const std::string& filter, std::string& file) {
+    OPENFILENAMEA dialog = {};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = Application::Instance().ModalOwner();
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = &file[0];
+    dialog.nMaxFile = DWORD(file.size());
+    dialog.lpstrTitle = question.title.c_str();
+    dialog.lpstrDefExt = question.defaultExtension.c_str();
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
+    if (GetSaveFileNameA(&dialog)) {
+        return Outcome::Chosen;
+    }
+    switch (CommDlgExtendedError()) {
+        case FNERR_BUFFERTOOSMALL:
+            return Outcome::BufferTooSmall;
+        case FNERR_INVALIDFILENAME:
+            return Outcome::InvalidProposal;
+        default:
+            return Outcome::Cancelled;
+    }
+}
+
+}  // namespace
+
+// A server name may hold characters no file name can; the dialog then opens with an empty name
+// rather than not at all.
+std::optional<std::string> Win32SaveDialog::ChooseSavePath(const SaveQuestion& question) {
+    const std::string filter = FilterList(question);
+    std::string proposal = question.proposedName;
+    std::size_t size = std::max<std::size_t>(proposal.size() + 1, MAX_PATH);
+    for (;;) {
+        std::string file(size, '\0');
+        proposal.copy(&file[0], proposal.size());
+        switch (RunDialog(question, filter, file)) {
+            case Outcome::Chosen:
+                file.resize(std::strlen(file.c_str()));
+                return file;
+            case Outcome::Cancelled:
+                return std::nullopt;
+            case Outcome::InvalidProposal:
+                if (proposal.empty()) {
+                    return std::nullopt;
+                }
+                proposal.clear();
+                break;
+            case Outcome::BufferTooSmall: {
+                // The first two bytes hold the size the chosen path needs.
+                WORD needed = 0;
+                std::memcpy(&needed, file.data(), sizeof needed);
+                size = std::max<std::size_t>(needed, size * 2);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace tarnel::ui
