@@ -1,5 +1,5 @@
 # tarnel.exe, statically linked so that it runs on a bare Windows, and the Win32 helpers of the
-# end-to-end tests.
+# end-to-end tests and the launch benchmark.
 enable_language(RC)
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
 file(GLOB UI_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/ui/*.cpp)
@@ -16,4 +16,7 @@ target_link_libraries(tarnel PRIVATE comctl32 comdlg32 shell32 ole32 urlmon adva
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/win32/CMakeLists.txt)
   add_subdirectory(tests/e2e/win32)
+endif()
+if(EXISTS ${CMAKE_SOURCE_DIR}/tests/bench/win32/CMakeLists.txt)
+  add_subdirectory(tests/bench/win32)
 endif()
