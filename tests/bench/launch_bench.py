@@ -75,11 +75,8 @@ def time_launch(session, program, label):
     runs = session.quake_runs()
     if len(runs) != 1 or not runs[0]["command_line"].endswith("+exec tnrun.cfg"):
         raise LaunchFailed("%s started Quake wrongly: %s" % (label, runs))
-    # The program lingers on its status window; the yardstick has ended or is about to.
-    if label == "tarnel":
-        session.kill_programs()
-    else:
-        session.wait_exit()
+    # Tarnel lingers on its status window for five seconds; the yardstick is ending anyway.
+    session.kill_programs()
     return elapsed
 
 
@@ -106,7 +103,6 @@ def main():
         for _ in range(args.runs):
             for label, path in programs:
                 times[label].append(time_launch(session, path, label))
-        session.reset()
     finally:
         harness.teardown()
 
