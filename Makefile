@@ -44,6 +44,12 @@ test: build native
 bench: build native
 	$(NATIVE)/benchmarks
 	scripts/bench_wine.sh
+	$(MAKE) --no-print-directory bench-launch
+
+# The one-shot launch under Wine, against a minimal program that starts the same command.
+.PHONY: bench-launch
+bench-launch: build
+	python3 tests/bench/launch_bench.py
 
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ) -DTARNEL_FUZZ=ON >/dev/null
