@@ -40,7 +40,7 @@ e2e: build native
 test: build native
 	cd $(NATIVE) && ctest -j $(JOBS) --output-on-failure
 
-# The native benchmarks, then the favourites page and its statistics under Wine.
+# The native benchmarks; then, under Wine, the favourites page with its statistics and the launch.
 bench: build native
 	$(NATIVE)/benchmarks
 	scripts/bench_wine.sh
