@@ -4,7 +4,6 @@
 
 #include "app/program_windows.h"
 #include "core/command_line.h"
-#include "platform/win32/owners.h"
 #include "platform/win32/program_file.h"
 #include "platform/win32/win32_browser.h"
 #include "platform/win32/win32_clock.h"
@@ -20,7 +19,6 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     using namespace tarnel;
-    ComInitialization com;
     ui::Application& app = ui::Application::Instance();
     app.Initialize(instance);
     app.SetTitle("Tarnel");

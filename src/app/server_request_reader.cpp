@@ -30,6 +30,9 @@ RequestOutcome ReadServerRequest(const std::vector<std::string>& arguments,
     outcome.entry = reader.Entry();
 
     if (!serverDir.empty()) {
+        // Under the statistics file's lock, which a copy of the program writing the favourites
+        // page holds too: it never reads a server file that is only half copied.
+        const auto held = profile.Lock(kStatisticsFile);
         // A refused copy (a file copied onto itself, say) is no reason to trouble the user.
         files.Copy(path, serverDir + FileNameOf(path));
         SeedLaunchCount(profile, StatisticsKey(outcome.entry.Ip, outcome.entry.Port));

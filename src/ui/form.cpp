@@ -245,9 +245,6 @@ void Form::Create() {
 
 void Form::CreateControls() {
     HINSTANCE module = Application::Instance().Module();
-    tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_,
-                               nullptr, module, nullptr);
     for (std::size_t i = 0; i < count_; ++i) {
         const ControlSpec& c = controls_[i];
         DWORD exStyle = c.kind == ControlKind::Edit ? WS_EX_CLIENTEDGE : 0;
@@ -265,9 +262,6 @@ void Form::CreateControls() {
         }
         if (c.kind == ControlKind::ToolButton) {
             SetWindowSubclass(child, ToolButtonWatch, kToolButtonSubclassId, 0);
-        }
-        if (c.hint) {
-            AddHint(child, c.hint);
         }
         children_.push_back({&c, child});
     }
@@ -350,6 +344,19 @@ void Form::DrawControl(const DRAWITEMSTRUCT& item) const {
               DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
+// Made when the form is first shown: a form that is never shown (the main window on the one-shot
+// roads) does not pay for them.
+void Form::AddHints() {
+    tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_,
+                               nullptr, Application::Instance().Module(), nullptr);
+    for (const Child& child : children_) {
+        if (child.layout->hint) {
+            AddHint(child.hwnd, child.layout->hint);
+        }
+    }
+}
+
 void Form::AddHint(HWND control, const char* hint) {
     TOOLINFOA info = {};
     info.cbSize = sizeof info;
@@ -379,6 +386,7 @@ void Form::Show() {
     bool wasVisible = Visible();
     if (!shownBefore_) {
         PlaceForFirstShowing();
+        AddHints();
     }
     shownBefore_ = true;
     Application::Instance().ShowTaskbarButton();

@@ -62,6 +62,7 @@ private:
     void PlaceForFirstShowing();
     void CreateControls();
     void PaintBackdrop();
+    void AddHints();
     void AddHint(HWND control, const char* hint);
     HFONT FontFor(const FontSpec& font);
     const Child* FindChild(HWND hwnd) const;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win32/system_library.h"
 #include "ui/application.h"
 
 namespace tarnel::ui {
@@ -39,10 +40,16 @@ Outcome RunDialog(const SaveQuestion& question, const std::string& filter, std::
     dialog.lpstrTitle = question.title.c_str();
     dialog.lpstrDefExt = question.defaultExtension.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
-    if (GetSaveFileNameA(&dialog)) {
+    auto ask = SystemFunction<decltype(GetSaveFileNameA)>("comdlg32.dll", "GetSaveFileNameA");
+    auto error =
+        SystemFunction<decltype(CommDlgExtendedError)>("comdlg32.dll", "CommDlgExtendedError");
+    if (!ask || !error) {
+        return Outcome::Cancelled;
+    }
+    if (ask(&dialog)) {
         return Outcome::Chosen;
     }
-    switch (CommDlgExtendedError()) {
+    switch (error()) {
         case FNERR_BUFFERTOOSMALL:
             return Outcome::BufferTooSmall;
         case FNERR_INVALIDFILENAME:

@@ -161,6 +161,9 @@ public:
     // Like the system, refuses to copy a file onto itself, which leaves it intact.
     bool Copy(const std::string& from, const std::string& to) override {
         copies.push_back({from, to});
+        if (copyLockDepth) {
+            locksHeldAtCopy.push_back(*copyLockDepth);
+        }
         const auto source = files.find(from);
         if (source == files.end() || from == to) {
             return false;
@@ -265,6 +268,8 @@ public:
     bool listBackwards = false;
     bool refuseRenames = false;
     std::vector<std::string> removed;
+    const int* copyLockDepth = nullptr;  // where to look for the locks held at each copy
+    std::vector<int> locksHeldAtCopy;
     int openWriters = 0;
 };
 

@@ -51,6 +51,14 @@ TEST_F(ReadServerRequestTest, ReadsCopiesAndSeedsAValidFile) {
     EXPECT_EQ(Count("192.168.0.10:26000"), "0");
 }
 
+TEST_F(ReadServerRequestTest, CopiesUnderTheStatisticsLockThatThePageHoldsToo) {
+    files.files[kPath] = kGoodFile;
+    files.copyLockDepth = &profile.lockDepth;
+    Read();
+    EXPECT_EQ(files.locksHeldAtCopy, std::vector<int>{1});
+    EXPECT_EQ(profile.lockDepth, 0);
+}
+
 TEST_F(ReadServerRequestTest, KeepsAnExistingCount) {
     files.files[kPath] = kGoodFile;
     profile.values[{"tnstat.ini", "192.168.0.10:26000", "Connects"}] = "5";

@@ -7,6 +7,8 @@
 
 #include <utility>
 
+#include "platform/win32/system_library.h"
+
 namespace tarnel {
 
 // A kernel handle. NULL and INVALID_HANDLE_VALUE both mean "none": the system returns one or the
@@ -94,20 +96,25 @@ private:
     Object object_ = nullptr;
 };
 
-// COM for this thread, for as long as the owner lives.
+// COM for this thread, for as long as the owner lives; the library is loaded only when needed.
 class ComInitialization {
 public:
-    ComInitialization() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ComInitialization() {
+        if (auto initialize =
+                SystemFunction<decltype(CoInitializeEx)>("ole32.dll", "CoInitializeEx")) {
+            result_ = initialize(nullptr, COINIT_APARTMENTTHREADED);
+        }
+    }
     ~ComInitialization() {
         if (SUCCEEDED(result_)) {
-            CoUninitialize();
+            SystemFunction<decltype(CoUninitialize)>("ole32.dll", "CoUninitialize")();
         }
     }
     ComInitialization(const ComInitialization&) = delete;
     ComInitialization& operator=(const ComInitialization&) = delete;
 
 private:
-    HRESULT result_;
+    HRESULT result_ = E_FAIL;
 };
 
 // A handle that one call closes, given as a closer type; the type's zero value means "none".

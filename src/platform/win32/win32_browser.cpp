@@ -5,6 +5,9 @@
 #include <shellapi.h>
 #include <urlmon.h>
 
+#include "platform/win32/owners.h"
+#include "platform/win32/system_library.h"
+
 namespace tarnel {
 
 namespace {
@@ -21,10 +24,14 @@ std::wstring Widen(const std::string& text) {
 // Where the hyperlink navigation declines an address (some systems do for local files), the
 // shell's "open" reaches the same browser.
 void Win32Browser::Navigate(const std::string& address) {
-    std::wstring wide = Widen(address);
-    HRESULT result = HlinkNavigateString(nullptr, wide.c_str());
-    if (FAILED(result)) {
-        ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ComInitialization com;
+    auto navigate =
+        SystemFunction<decltype(HlinkNavigateString)>("urlmon.dll", "HlinkNavigateString");
+    if (navigate && SUCCEEDED(navigate(nullptr, Widen(address).c_str()))) {
+        return;
+    }
+    if (auto open = SystemFunction<decltype(ShellExecuteA)>("shell32.dll", "ShellExecuteA")) {
+        open(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include "platform/win32/owners.h"
+#include "platform/win32/system_library.h"
 
 namespace tarnel {
 
@@ -51,7 +52,9 @@ std::unique_ptr<RegistryKey> Win32Registry::CreateKey(RegistryRoot root, const s
 }
 
 void Win32Registry::NotifyAssociationsChanged() {
-    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+    if (auto notify = SystemFunction<decltype(SHChangeNotify)>("shell32.dll", "SHChangeNotify")) {
+        notify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+    }
 }
 
 }  // namespace tarnel
