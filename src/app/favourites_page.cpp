@@ -66,7 +66,7 @@ void WritePage(FileWriter& file, const std::string& serverDir, const std::string
             continue;
         }
         const ServerEntry entry = ReadServerEntry(files, serverDir + found.name);
-        const std::int32_t count = counts.SeedAndRead(StatisticsKey(entry.Ip, entry.Port));
+        const std::int32_t count = counts.SeedAndRead(StatisticsKey(entry.ip, entry.port));
         page.Add(text.Row(++number, found.name, entry, count));
     }
     counts.Store();

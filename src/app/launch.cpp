@@ -34,7 +34,7 @@ void LaunchQuake(bool startFlag, const ServerEntry& entry, const std::string& qu
     }
 
     ShowStatus(services.status, kUpdatingStatistics);
-    IncrementLaunchCount(services.profile, StatisticsKey(entry.Ip, entry.Port));
+    IncrementLaunchCount(services.profile, StatisticsKey(entry.ip, entry.port));
 
     ShowStatus(services.status, kLaunching);
     // A command line without a directory runs Quake from where the program already is.

@@ -133,7 +133,7 @@ void MainWindow::OnClick(MainControl id) {
     switch (id) {
         case kSaveButton:
             SaveServer({Text(kServerNameField), Text(kServerIpField), Text(kServerPortField)},
-                       startup_.Request().FilePath, services_.dialogs, services_.saveDialog,
+                       startup_.Request().filePath, services_.dialogs, services_.saveDialog,
                        services_.files);
             break;
         case kAboutButton:

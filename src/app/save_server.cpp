@@ -7,7 +7,7 @@ namespace {
 
 // Blanks count as text: only a field with nothing in it is missing.
 bool AnyFieldEmpty(const ServerEntry& server) {
-    return server.Name.empty() || server.Ip.empty() || server.Port.empty();
+    return server.name.empty() || server.ip.empty() || server.port.empty();
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ void SaveServer(const ServerEntry& server, const std::string& requestFile, UserD
         return;
     }
     const std::optional<std::string> path =
-        saveDialog.ChooseSavePath(ServerSaveQuestion(requestFile, server.Name));
+        saveDialog.ChooseSavePath(ServerSaveQuestion(requestFile, server.name));
     if (!path) {
         return;
     }

@@ -13,7 +13,7 @@ RequestOutcome ReadServerRequest(const std::vector<std::string>& arguments,
                                  const std::string& serverDir, Files& files, Profile& profile) {
     RequestOutcome outcome;
     outcome.request = ParseServerRequest(arguments);
-    const std::string& path = outcome.request.FilePath;
+    const std::string& path = outcome.request.filePath;
     if (!files.FileExists(path)) {
         return outcome;
     }
@@ -35,7 +35,7 @@ RequestOutcome ReadServerRequest(const std::vector<std::string>& arguments,
         const auto held = profile.Lock(kStatisticsFile);
         // A refused copy (a file copied onto itself, say) is no reason to trouble the user.
         files.Copy(path, serverDir + FileNameOf(path));
-        SeedLaunchCount(profile, StatisticsKey(outcome.entry.Ip, outcome.entry.Port));
+        SeedLaunchCount(profile, StatisticsKey(outcome.entry.ip, outcome.entry.port));
     }
 
     outcome.warning = ServerFileWarning(readFailed, path, outcome.entry);

@@ -68,10 +68,10 @@ void Startup::AskForMissingSettings() {
 void Startup::TakeOneShotRoad() {
     StartupWindows& windows = services_.windows;
     windows.ShowStatusWindow();
-    if (request_.CheckFlag && !request_.StartFlag) {
-        services_.browser.Navigate(StatusPageAddress(entry_.Ip, entry_.Port));
+    if (request_.checkFlag && !request_.startFlag) {
+        services_.browser.Navigate(StatusPageAddress(entry_.ip, entry_.port));
     } else {
-        LaunchQuake(request_.StartFlag, entry_, fields_.Text(EditorField::CommandLine),
+        LaunchQuake(request_.startFlag, entry_, fields_.Text(EditorField::CommandLine),
                     {windows, services_.files, services_.profile, services_.process});
     }
     // After the launch, so that the page already counts it.
@@ -84,7 +84,7 @@ void Startup::TakeOneShotRoad() {
 
 void Startup::TakeInteractiveRoad() {
     WriteFavourites();
-    const std::string& path = request_.FilePath;
+    const std::string& path = request_.filePath;
     bool exists = services_.files.FileExists(path);
     fields_.SetText(EditorField::Heading, EditorHeading(exists, path));
     if (!exists) {
@@ -92,14 +92,14 @@ void Startup::TakeInteractiveRoad() {
         return;
     }
     fields_.SetText(EditorField::ServerName,
-                    entry_.Name.empty() ? DerivedName(FileNameOf(path)) : entry_.Name);
-    if (!entry_.Ip.empty()) {
-        fields_.SetText(EditorField::ServerIp, entry_.Ip);
+                    entry_.name.empty() ? DerivedName(FileNameOf(path)) : entry_.name);
+    if (!entry_.ip.empty()) {
+        fields_.SetText(EditorField::ServerIp, entry_.ip);
     }
-    if (!entry_.Port.empty()) {
-        fields_.SetText(EditorField::ServerPort, entry_.Port);
+    if (!entry_.port.empty()) {
+        fields_.SetText(EditorField::ServerPort, entry_.port);
     }
-    if (request_.BindKey > 0) {
+    if (request_.bindKey > 0) {
         Bind();
     }
 }
@@ -117,9 +117,9 @@ void Startup::Bind() {
     Files& files = services_.files;
     {
         const auto scripts = files.Lock(ScriptDirectory(commandLine));
-        WriteKeyScript(request_.BindKey, entry_, commandLine, files);
+        WriteKeyScript(request_.bindKey, entry_, commandLine, files);
     }
-    services_.dialogs.Information(BindMessage(entry_.Name, request_.BindKey));
+    services_.dialogs.Information(BindMessage(entry_.name, request_.bindKey));
     services_.windows.RequestEnd();
     const auto scripts = files.Lock(ScriptDirectory(commandLine));
     WriteServerListScript(commandLine, files);

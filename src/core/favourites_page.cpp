@@ -68,13 +68,13 @@ std::string FavouritesPageText::Row(std::int32_t number, std::string_view fileNa
     text += programDir_;
     text += kRowAfterJoinPicture;
     // Encoded values hold no character that HTML would take for markup.
-    text += StatusPageAddress(entry.Ip, entry.Port);
+    text += StatusPageAddress(entry.ip, entry.port);
     text += kRowBeforeInfoPicture;
     text += programDir_;
     text += kRowAfterInfoPicture;
     text += std::to_string(number);
     text += kRowAfterNumber;
-    text += HtmlEscaped(entry.Name);
+    text += HtmlEscaped(entry.name);
     text += kRowAfterName;
     text += kLineEnd;
     text += kCountStart;

@@ -48,12 +48,12 @@ std::string Bind(std::string_view key, std::string_view command) {
 }
 
 std::string Connect(const ServerEntry& entry) {
-    return Line("port " + ScriptValue(entry.Port)) + Line("connect " + ScriptValue(entry.Ip));
+    return Line("port " + ScriptValue(entry.port)) + Line("connect " + ScriptValue(entry.ip));
 }
 
 // "<name> (<ip>)."
 std::string ServerShown(const ServerEntry& entry) {
-    return ScriptValue(entry.Name) + " (" + ScriptValue(entry.Ip) + ").";
+    return ScriptValue(entry.name) + " (" + ScriptValue(entry.ip) + ").";
 }
 
 std::string KeyName(int key) {
@@ -95,7 +95,7 @@ std::string ScriptValue(std::string_view value) {
 }
 
 std::string KeyScript(const ServerEntry& entry) {
-    return Line(kComment + ScriptValue(entry.Name)) + Line(kHeaderLine) +
+    return Line(kComment + ScriptValue(entry.name)) + Line(kHeaderLine) +
            Echo(HighBit(kProgramName) + " is connecting to " + ServerShown(entry)) + Connect(entry);
 }
 
@@ -139,11 +139,11 @@ std::string LaunchScript(bool startFlag, const ServerEntry& entry) {
 bool KeyLabelReader::Feed(std::string_view piece) {
     // Only the first line matters, and of it no more than the label can show.
     return reader_.Feed(piece) && reader_.LinesEnded() == 0 &&
-           reader_.Entry().Name.size() < kLabelSkip + kKeyLabelLimit;
+           reader_.Entry().name.size() < kLabelSkip + kKeyLabelLimit;
 }
 
 std::string KeyLabelReader::Label() const {
-    const std::string& firstLine = reader_.Entry().Name;
+    const std::string& firstLine = reader_.Entry().name;
     if (firstLine.size() <= kLabelSkip) {
         return std::string();
     }

@@ -15,11 +15,11 @@ constexpr int kLineCount = 3;
 std::string* ServerFileReader::Field() {
     switch (line_) {
         case 0:
-            return &entry_.Name;
+            return &entry_.name;
         case 1:
-            return &entry_.Ip;
+            return &entry_.ip;
         case 2:
-            return &entry_.Port;
+            return &entry_.port;
         default:
             return nullptr;
     }
@@ -61,7 +61,7 @@ ServerEntry ParseServerFile(std::string_view data) {
 }
 
 std::string FormatServerFile(const ServerEntry& entry) {
-    return entry.Name + "\r\n" + entry.Ip + "\r\n" + entry.Port + "\r\n";
+    return entry.name + "\r\n" + entry.ip + "\r\n" + entry.port + "\r\n";
 }
 
 std::string ServerFileWarning(bool readFailed, const std::string& filePath,
@@ -70,13 +70,13 @@ std::string ServerFileWarning(bool readFailed, const std::string& filePath,
         return "Error while opening file!\r" + filePath;
     }
     std::string warning;
-    if (entry.Name.empty()) {
+    if (entry.name.empty()) {
         warning = "No servername found!";
     }
-    if (entry.Ip.empty()) {
+    if (entry.ip.empty()) {
         warning = "No IP found!";
     }
-    if (entry.Port.empty()) {
+    if (entry.port.empty()) {
         warning = "No portnumber found!";
     }
     return warning;

@@ -6,9 +6,9 @@
 namespace tarnel {
 
 struct ServerEntry {
-    std::string Name;
-    std::string Ip;
-    std::string Port;
+    std::string name;
+    std::string ip;
+    std::string port;
 };
 
 // Reads the three lines from data that may arrive in pieces of any size. A line ends at a CR, and

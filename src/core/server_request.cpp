@@ -17,17 +17,17 @@ bool IsSwitchArgument(const std::string& upper) {
 
 void ApplySwitch(const std::string& upper, ServerRequest& request) {
     if (upper == "/C") {
-        request.CheckFlag = true;
+        request.checkFlag = true;
     }
     if (upper == "/E") {
-        request.EditFlag = true;
+        request.editFlag = true;
     }
     if (upper == "/N") {
-        request.StartFlag = true;
+        request.startFlag = true;
     }
     for (std::size_t i = 0; i < kBindSwitches.size(); ++i) {
         if (upper == kBindSwitches[i]) {
-            request.BindKey = static_cast<std::int32_t>(i + 1);
+            request.bindKey = static_cast<std::int32_t>(i + 1);
         }
     }
 }
@@ -42,12 +42,12 @@ ServerRequest ParseServerRequest(const std::vector<std::string>& arguments) {
             // A switch that matches nothing, "/F6" or "afk" alike, is dropped from the path too.
             ApplySwitch(upper, request);
         } else {
-            request.FilePath += argument;
-            request.FilePath += ' ';
+            request.filePath += argument;
+            request.filePath += ' ';
         }
     }
-    if (!request.FilePath.empty()) {
-        request.FilePath.pop_back();
+    if (!request.filePath.empty()) {
+        request.filePath.pop_back();
     }
     return request;
 }

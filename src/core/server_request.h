@@ -7,16 +7,16 @@
 namespace tarnel {
 
 struct ServerRequest {
-    std::string FilePath;      // rejoined from its pieces; empty when no piece was given
-    bool CheckFlag = false;    // "/C": open the server's status page instead of launching
-    bool EditFlag = false;     // "/E": open the main window on the server
-    bool StartFlag = false;    // "/N": start Quake without connecting
-    std::int32_t BindKey = 0;  // 1 to 5 for "/F1" to "/F5"
+    std::string filePath;      // rejoined from its pieces; empty when no piece was given
+    bool checkFlag = false;    // "/C": open the server's status page instead of launching
+    bool editFlag = false;     // "/E": open the main window on the server
+    bool startFlag = false;    // "/N": start Quake without connecting
+    std::int32_t bindKey = 0;  // 1 to 5 for "/F1" to "/F5"
 };
 
 // Reads the arguments that follow the program's own name. Switches are matched without regard to
 // letter case and may stand anywhere; any other argument whose second character is "F" is dropped;
-// the remaining pieces are joined by single blanks into FilePath.
+// the remaining pieces are joined by single blanks into filePath.
 ServerRequest ParseServerRequest(const std::vector<std::string>& arguments);
 
 }  // namespace tarnel

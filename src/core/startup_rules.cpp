@@ -6,7 +6,7 @@
 namespace tarnel {
 
 Road ChooseRoad(const ServerRequest& request, bool valid) {
-    if (request.StartFlag || (valid && !request.EditFlag && request.BindKey == 0)) {
+    if (request.startFlag || (valid && !request.editFlag && request.bindKey == 0)) {
         return Road::OneShot;
     }
     return Road::Interactive;

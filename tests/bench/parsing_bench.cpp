@@ -22,7 +22,7 @@ void ReadLongLineInPieces(benchmark::State& state) {
         while (!rest.empty() && reader.Feed(rest.substr(0, kPiece))) {
             rest.remove_prefix(std::min(kPiece, rest.size()));
         }
-        benchmark::DoNotOptimize(reader.Entry().Port);
+        benchmark::DoNotOptimize(reader.Entry().port);
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
 }
@@ -35,7 +35,7 @@ void ParseLongCommandLine(benchmark::State& state) {
     }
     for (auto _ : state) {
         auto request = tarnel::ParseServerRequest(tarnel::SplitCommandLine(line));
-        benchmark::DoNotOptimize(request.FilePath);
+        benchmark::DoNotOptimize(request.filePath);
     }
 }
 BENCHMARK(ParseLongCommandLine)->Arg(10)->Arg(10000);

@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<std::string> arguments(all.begin() + 1, all.end());
     const tarnel::ServerRequest request = tarnel::ParseServerRequest(arguments);
-    Require(request.BindKey >= 0 && request.BindKey <= 5);
-    Require(request.FilePath.size() <= total + arguments.size());
+    Require(request.bindKey >= 0 && request.bindKey <= 5);
+    Require(request.filePath.size() <= total + arguments.size());
 
     // Letter case never decides what is a switch, so capitals throughout change only the path's
     // case.
@@ -46,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         upper.push_back(tarnel::UpcaseText(argument));
     }
     const tarnel::ServerRequest upperRequest = tarnel::ParseServerRequest(upper);
-    Require(upperRequest.FilePath == tarnel::UpcaseText(request.FilePath));
-    Require(upperRequest.CheckFlag == request.CheckFlag &&
-            upperRequest.EditFlag == request.EditFlag &&
-            upperRequest.StartFlag == request.StartFlag && upperRequest.BindKey == request.BindKey);
+    Require(upperRequest.filePath == tarnel::UpcaseText(request.filePath));
+    Require(upperRequest.checkFlag == request.checkFlag &&
+            upperRequest.editFlag == request.editFlag &&
+            upperRequest.startFlag == request.startFlag && upperRequest.bindKey == request.bindKey);
     return 0;
 }

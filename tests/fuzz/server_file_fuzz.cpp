@@ -20,7 +20,7 @@ void Require(bool condition) {
 }
 
 bool Same(const tarnel::ServerEntry& a, const tarnel::ServerEntry& b) {
-    return a.Name == b.Name && a.Ip == b.Ip && a.Port == b.Port;
+    return a.name == b.name && a.ip == b.ip && a.port == b.port;
 }
 
 bool HasLineEndOrCtrlZ(const std::string& field) {
@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(Same(stopping.Entry(), whole));
     Require(Same(fedAll.Entry(), whole));
 
-    Require(!HasLineEndOrCtrlZ(whole.Name) && !HasLineEndOrCtrlZ(whole.Ip) &&
-            !HasLineEndOrCtrlZ(whole.Port));
+    Require(!HasLineEndOrCtrlZ(whole.name) && !HasLineEndOrCtrlZ(whole.ip) &&
+            !HasLineEndOrCtrlZ(whole.port));
     Require(Same(tarnel::ParseServerFile(tarnel::FormatServerFile(whole)), whole));
     return 0;
 }

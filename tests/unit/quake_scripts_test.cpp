@@ -218,11 +218,11 @@ const std::vector<EntryCase>& EntryCases() {
 TEST(KeyScript, WritesFiveLinesForEveryEntry) {
     for (const auto& [what, entry, written] : EntryCases()) {
         const std::string expected = Crlf({
-            "//" + written.Name,
+            "//" + written.name,
             kHeader,
-            "echo \"" + kTarnel + " is connecting to " + written.Name + " (" + written.Ip + ").\"",
-            "port " + written.Port,
-            "connect " + written.Ip,
+            "echo \"" + kTarnel + " is connecting to " + written.name + " (" + written.ip + ").\"",
+            "port " + written.port,
+            "connect " + written.ip,
         });
         const std::string script = KeyScript(entry);
         EXPECT_EQ(script, expected) << what;
@@ -267,9 +267,9 @@ TEST(LaunchScript, ConnectsInThirteenLinesForEveryEntry) {
         std::vector<std::string> lines = kBindingLines;
         lines.insert(lines.end(), {
                                       "echo \"" + kTarnel + " is connecting to:\"",
-                                      "echo \"" + written.Name + " (" + written.Ip + ").\"",
-                                      "port " + written.Port,
-                                      "connect " + written.Ip,
+                                      "echo \"" + written.name + " (" + written.ip + ").\"",
+                                      "port " + written.port,
+                                      "connect " + written.ip,
                                   });
         const std::string script = LaunchScript(false, entry);
         EXPECT_EQ(script, Crlf(lines)) << what;

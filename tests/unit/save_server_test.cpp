@@ -42,7 +42,7 @@ TEST_F(SaveServerTest, AnEmptyFieldIsWarnedAboutAndNothingIsAskedOrWritten) {
         Save(server);
         EXPECT_EQ(dialogs.log,
                   std::vector<std::string>{"warning: You have not entered all needed information!"})
-            << server.Name << "|" << server.Ip << "|" << server.Port;
+            << server.name << "|" << server.ip << "|" << server.port;
     }
     EXPECT_TRUE(saveDialog.questions.empty());
     EXPECT_TRUE(fileLog.empty());

@@ -15,7 +15,7 @@ struct FileCase {
 
 // Compared and printed as a list, so that a failure shows all three fields.
 std::vector<std::string> Fields(const ServerEntry& entry) {
-    return {entry.Name, entry.Ip, entry.Port};
+    return {entry.name, entry.ip, entry.port};
 }
 
 const std::vector<FileCase>& FileCases() {
@@ -104,10 +104,10 @@ TEST(ServerFileReader, TakesALineOfTenMegabytes) {
     for (std::size_t pos = 0; pos < data.size(); pos += 65536) {
         reader.Feed(std::string_view(data).substr(pos, 65536));
     }
-    EXPECT_EQ(reader.Entry().Name.size(), name.size());
-    EXPECT_EQ(reader.Entry().Name, name);
-    EXPECT_EQ(reader.Entry().Ip, "192.168.0.10");
-    EXPECT_EQ(reader.Entry().Port, "26000");
+    EXPECT_EQ(reader.Entry().name.size(), name.size());
+    EXPECT_EQ(reader.Entry().name, name);
+    EXPECT_EQ(reader.Entry().ip, "192.168.0.10");
+    EXPECT_EQ(reader.Entry().port, "26000");
 }
 
 TEST(FormatServerFile, EndsEveryLineInCrLf) {
@@ -141,7 +141,7 @@ TEST(ServerFileWarning, ReportsTheLastMissingFieldOrTheFailure) {
     };
     for (const auto& [readFailed, entry, warning] : cases) {
         EXPECT_EQ(ServerFileWarning(readFailed, path, entry), warning)
-            << entry.Name << "|" << entry.Ip << "|" << entry.Port;
+            << entry.name << "|" << entry.ip << "|" << entry.port;
     }
 }
 

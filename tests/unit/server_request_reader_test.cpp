@@ -19,7 +19,7 @@ const std::string kGoodFile = "Deathmatch\r\n192.168.0.10\r\n26000\r\n";
 const std::string kOpenFailure = "Error while opening file!\rc:\\my servers\\big one.tn";
 
 std::vector<std::string> Fields(const ServerEntry& entry) {
-    return {entry.Name, entry.Ip, entry.Port};
+    return {entry.name, entry.ip, entry.port};
 }
 
 class ReadServerRequestTest : public ::testing::Test {
@@ -41,9 +41,9 @@ TEST_F(ReadServerRequestTest, ReadsCopiesAndSeedsAValidFile) {
     const RequestOutcome outcome = Read({"/e", "c:\\my", "servers\\big", "/C", "one.tn"});
     EXPECT_TRUE(outcome.valid);
     EXPECT_EQ(outcome.warning, "");
-    EXPECT_EQ(outcome.request.FilePath, kPath);
-    EXPECT_TRUE(outcome.request.EditFlag);
-    EXPECT_TRUE(outcome.request.CheckFlag);
+    EXPECT_EQ(outcome.request.filePath, kPath);
+    EXPECT_TRUE(outcome.request.editFlag);
+    EXPECT_TRUE(outcome.request.checkFlag);
     EXPECT_EQ(Fields(outcome.entry), Fields({"Deathmatch", "192.168.0.10", "26000"}));
     const std::vector<FakeFiles::CopyCall> copies = {{kPath, "C:\\servers\\big one.tn"}};
     EXPECT_EQ(files.copies, copies);
@@ -79,8 +79,8 @@ TEST_F(ReadServerRequestTest, DoesNothingMoreWithoutAFile) {
     EXPECT_EQ(files.bytesHanded, 0u);
     EXPECT_TRUE(files.copies.empty());
     EXPECT_EQ(profile.reads + profile.writes, 0);
-    EXPECT_TRUE(Read({"/n", "/f2"}).request.StartFlag);
-    EXPECT_EQ(Read({"/n", "/f2"}).request.BindKey, 2);
+    EXPECT_TRUE(Read({"/n", "/f2"}).request.startFlag);
+    EXPECT_EQ(Read({"/n", "/f2"}).request.bindKey, 2);
 }
 
 TEST_F(ReadServerRequestTest, WarnsAboutTheLastMissingFieldAfterCopyingAndSeeding) {
@@ -187,8 +187,8 @@ TEST_F(ReadServerRequestTest, TakesANameLineOfTenMegabytes) {
     files.pieceSize = 65536;
     const RequestOutcome outcome = Read();
     EXPECT_TRUE(outcome.valid);
-    EXPECT_EQ(outcome.entry.Name, name);
-    EXPECT_EQ(outcome.entry.Port, "26000");
+    EXPECT_EQ(outcome.entry.name, name);
+    EXPECT_EQ(outcome.entry.port, "26000");
 }
 
 TEST_F(ReadServerRequestTest, KeepsBinaryBytesAsTheyAre) {
@@ -241,7 +241,7 @@ TEST_F(ReadServerRequestTest, AKeyWithALineBreakIsNotSeeded) {
     files.files[kPath] = "Deathmatch\r\n192.168.0.10\n[x]\r\n26000\r\n";
     const RequestOutcome outcome = Read();
     EXPECT_TRUE(outcome.valid);
-    EXPECT_EQ(outcome.entry.Ip, "192.168.0.10\n[x]");
+    EXPECT_EQ(outcome.entry.ip, "192.168.0.10\n[x]");
     EXPECT_EQ(files.copies.size(), 1u);
     EXPECT_EQ(profile.writes, 0);
 }

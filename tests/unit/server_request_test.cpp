@@ -21,11 +21,11 @@ struct RequestCase {
 
 void ExpectRequest(const ServerRequest& request, const RequestCase& expected,
                    const std::string& label) {
-    EXPECT_EQ(request.FilePath, expected.filePath) << label;
-    EXPECT_EQ(request.CheckFlag, expected.check) << label;
-    EXPECT_EQ(request.EditFlag, expected.edit) << label;
-    EXPECT_EQ(request.StartFlag, expected.start) << label;
-    EXPECT_EQ(request.BindKey, expected.bindKey) << label;
+    EXPECT_EQ(request.filePath, expected.filePath) << label;
+    EXPECT_EQ(request.checkFlag, expected.check) << label;
+    EXPECT_EQ(request.editFlag, expected.edit) << label;
+    EXPECT_EQ(request.startFlag, expected.start) << label;
+    EXPECT_EQ(request.bindKey, expected.bindKey) << label;
 }
 
 std::string Joined(const std::vector<std::string>& arguments) {

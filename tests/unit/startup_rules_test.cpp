@@ -33,10 +33,10 @@ TEST(ChooseRoad, FollowsTheRequestTable) {
     };
     for (const RoadCase& c : cases) {
         ServerRequest request;
-        request.StartFlag = c.start;
-        request.EditFlag = c.edit;
-        request.CheckFlag = c.check;
-        request.BindKey = c.bindKey;
+        request.startFlag = c.start;
+        request.editFlag = c.edit;
+        request.checkFlag = c.check;
+        request.bindKey = c.bindKey;
         EXPECT_EQ(ChooseRoad(request, c.valid), c.road)
             << "start " << c.start << " edit " << c.edit << " check " << c.check << " key "
             << c.bindKey << " valid " << c.valid;

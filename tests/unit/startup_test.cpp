@@ -234,7 +234,7 @@ TEST_F(StartupTest, AnEditedServerFillsTheFieldsAndKeepsThePresetsOfEmptyOnes) {
     EXPECT_EQ(Field(EditorField::ServerName), "my");
     EXPECT_EQ(Field(EditorField::ServerIp), "10.0.0.1");
     EXPECT_EQ(Field(EditorField::ServerPort), "26000");
-    EXPECT_EQ(request.FilePath, kFile);
+    EXPECT_EQ(request.filePath, kFile);
 }
 
 TEST_F(StartupTest, TheLaunchCountsTheServerAndWritesTheScriptsTheLaunchNeeds) {
