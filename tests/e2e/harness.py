@@ -392,13 +392,20 @@ class Session:
     def driver(self, *args, timeout_ms=DRIVER_TIMEOUT_MS, check=True):
         command = ["wine", helper_exe("tndriver.exe"), "--timeout", str(timeout_ms)]
         command += [str(a) for a in args]
-        with log_file(self.name + ".driver.log") as err:
-            done = subprocess.run(command, env=wine_env(), stdout=subprocess.PIPE, stderr=err,
-                                  stdin=subprocess.DEVNULL, timeout=timeout_ms / 1000 + 30)
-        try:
-            answer = json.loads(done.stdout.decode("ascii").strip().splitlines()[-1])
-        except (ValueError, IndexError):
-            raise DriverError("tndriver %s: no answer (exit %d)" % (args[0], done.returncode))
+        # Now and then Wine ends the driver before it says anything, with nothing in its log;
+        # the command is given once more before that counts as a failure.
+        for attempt in (1, 2):
+            with log_file(self.name + ".driver.log") as err:
+                done = subprocess.run(command, env=wine_env(), stdout=subprocess.PIPE,
+                                      stderr=err, stdin=subprocess.DEVNULL,
+                                      timeout=timeout_ms / 1000 + 30)
+            try:
+                answer = json.loads(done.stdout.decode("ascii").strip().splitlines()[-1])
+                break
+            except (ValueError, IndexError):
+                if attempt == 2:
+                    raise DriverError("tndriver %s: no answer (exit %d)" % (args[0],
+                                                                           done.returncode))
         if check and not answer.get("ok"):
             raise DriverError("tndriver %s: %s" % (" ".join(map(str, args)),
                                                    json.dumps(answer, indent=1)))
