@@ -298,6 +298,9 @@ class Session:
         shutil.copy(os.path.join(WIN64_DIR, "tarnel.exe"), program_dir)
         for asset in PROGRAM_ASSETS:
             shutil.copy(os.path.join(SOURCE_DIR, "assets", asset), program_dir)
+        # A mouse left resting on a control by the case before would call up a tool tip, which can
+        # lie over a message box that a case reads.
+        self.driver("park-mouse")
         for log in ("quake.log", "browser.log"):
             with contextlib.suppress(FileNotFoundError):
                 os.remove(os.path.join(LOGS, log))

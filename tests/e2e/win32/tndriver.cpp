@@ -10,6 +10,7 @@
 //   click     CONTROL                     BM_CLICK, posted so a modal box it opens cannot block us
 //   focus     CONTROL                     moves the input focus, as a click into a field would
 //   mouse-click --hwnd H --at X,Y         a real left click at a point of H's client area
+//   park-mouse                            the mouse to the screen's bottom-right corner
 //   key       --vk N [--shift]            a real key press (virtual-key code N), to the focus
 //   hint      CONTROL [--wait ms]         rests the mouse on the control; the tool tip it shows
 //   close     --caption C | --hwnd H      WM_CLOSE, as the close button sends
@@ -379,6 +380,16 @@ bool MoveMouse(POINT screen) {
     return SendInput(1, &input, sizeof(INPUT)) == 1;
 }
 
+// The mouse to the screen's bottom-right corner, where it rests on no window of the program and
+// calls up no tool tip.
+int CmdParkMouse(const Options&) {
+    POINT corner{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1};
+    if (!MoveMouse(corner)) {
+        return Fail("the mouse did not move");
+    }
+    return Emit("{\"ok\":true}", 0);
+}
+
 // A real click of the left mouse button at a point of a window's client area: the system decides
 // which control is hit, as it does for the user.
 int CmdMouseClick(const Options& options) {
@@ -631,6 +642,7 @@ int main() {
         {L"prompt", CmdPrompt},
         {L"hold", CmdHold},
         {L"mouse-click", CmdMouseClick},
+        {L"park-mouse", CmdParkMouse},
         {L"key", CmdKey},
         {L"hint", CmdHint},
     };
