@@ -23,9 +23,12 @@ using ui::kTransparent;
 using ui::kWhite;
 using ui::kWindowText;
 
+// On the one-shot roads the main window is never shown: it holds the settings without controls.
+// clang-format off
 constexpr ui::FormSpec kMainWindow = {
-    "TForm1", "Tarnel - Configure", 142, 108, 204, 234, true, ui::Border::SingleFixed,
-    false,    kMainWindowIcon};
+    "TForm1", "Tarnel - Configure", 142, 108, 204, 234, true, ui::Border::SingleFixed, false,
+    kMainWindowIcon, ui::kButtonFace, ui::Placement::Designed, true};
+// clang-format on
 
 // id, kind, left, top, width, height, text, font, colour, style, tab order, hint
 constexpr ui::ControlSpec kControls[] = {

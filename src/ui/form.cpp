@@ -237,8 +237,9 @@ void Form::Create() {
     if (!hwnd_) {
         throw std::runtime_error("Error creating window");
     }
-    CreateControls();
-    PaintBackdrop();
+    if (!window_.controlsAtFirstShowing) {
+        EnsureControls();
+    }
     Application::Instance().Guard([this] { OnCreate(); });
     Application::Instance().FormCreated(this);
 }
@@ -383,6 +384,7 @@ HFONT Form::FontFor(const FontSpec& font) {
 }
 
 void Form::Show() {
+    EnsureControls();
     bool wasVisible = Visible();
     if (!shownBefore_) {
         PlaceForFirstShowing();
@@ -451,16 +453,49 @@ const Form::Child& Form::ChildById(int id) const {
     throw std::logic_error("No control with id " + std::to_string(id));
 }
 
-HWND Form::ControlById(int id) const {
+void Form::EnsureControls() {
+    if (controlsMade_) {
+        return;
+    }
+    controlsMade_ = true;
+    CreateControls();
+    PaintBackdrop();
+    for (const auto& [id, text] : pendingTexts_) {
+        SetWindowTextA(ChildById(id).hwnd, text.c_str());
+    }
+    pendingTexts_.clear();
+}
+
+const ControlSpec& Form::LayoutOf(int id) const {
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (controls_[i].id == id) {
+            return controls_[i];
+        }
+    }
+    throw std::logic_error("No control with id " + std::to_string(id));
+}
+
+HWND Form::ControlById(int id) {
+    EnsureControls();
     return ChildById(id).hwnd;
 }
 
+// Before the controls exist, a text is the one last set, or the layout's.
 std::string Form::TextById(int id) const {
-    return WindowText(ControlById(id));
+    if (controlsMade_) {
+        return WindowText(ChildById(id).hwnd);
+    }
+    const auto pending = pendingTexts_.find(id);
+    return pending != pendingTexts_.end() ? pending->second : LayoutOf(id).text;
 }
 
 void Form::SetTextById(int id, const std::string& text) {
-    SetWindowTextA(ControlById(id), text.c_str());
+    if (controlsMade_) {
+        SetWindowTextA(ChildById(id).hwnd, text.c_str());
+        return;
+    }
+    LayoutOf(id);  // a wrong id fails now, not when the controls are made
+    pendingTexts_[id] = text;
 }
 
 void Form::FocusById(int id) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ public:
     void FocusNextControl(bool backwards);
 
 protected:
-    HWND ControlById(int id) const;
+    HWND ControlById(int id);
     std::string TextById(int id) const;
     void SetTextById(int id, const std::string& text);
     void FocusById(int id);
@@ -61,6 +62,8 @@ private:
     void RegisterClass() const;
     void PlaceForFirstShowing();
     void CreateControls();
+    void EnsureControls();
+    const ControlSpec& LayoutOf(int id) const;
     void PaintBackdrop();
     void AddHints();
     void AddHint(HWND control, const char* hint);
@@ -80,6 +83,9 @@ private:
     HWND tooltip_ = nullptr;
     bool shownBefore_ = false;
     std::vector<Child> children_;
+    bool controlsMade_ = false;
+    // Texts set before the controls exist, by control id.
+    std::map<int, std::string> pendingTexts_;
     std::vector<std::pair<FontSpec, GdiObject<HFONT>>> fonts_;
     // Everything beneath the texts and fields: background, pictures, bevels. Transparent labels
     // fill themselves from it, so that a changed text never leaves the old one behind.
@@ -94,7 +100,7 @@ class Window : public Form {
 public:
     using Form::Form;
 
-    HWND Control(Id id) const { return ControlById(id); }
+    HWND Control(Id id) { return ControlById(id); }
     std::string Text(Id id) const { return TextById(id); }
     void SetText(Id id, const std::string& text) { SetTextById(id, text); }
     void Focus(Id id) { FocusById(id); }
