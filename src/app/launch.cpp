@@ -26,8 +26,7 @@ void LaunchQuake(bool startFlag, const ServerEntry& entry, const std::string& qu
                  LaunchServices services) {
     services.status.SetStatus(kWritingScripts);
     {
-        // Copies started together share the scripts: each writes its set whole, in turn.
-        const auto scripts = services.files.Lock(ScriptDirectory(quakeCommandLine));
+        const auto scripts = LockScripts(quakeCommandLine, services.files);
         WriteServerListScript(quakeCommandLine, services.files);
         services.status.ProcessMessages();
         WriteLaunchScript(startFlag, entry, quakeCommandLine, services.files);

@@ -31,6 +31,10 @@ std::string KeyLabelOrPlaceholder(const std::string& path, Files& files) {
 
 }  // namespace
 
+std::unique_ptr<CopyLock> LockScripts(const std::string& quakeCommandLine, Files& files) {
+    return files.Lock(ScriptDirectory(quakeCommandLine));
+}
+
 void WriteKeyScript(int key, const ServerEntry& entry, const std::string& quakeCommandLine,
                     Files& files) {
     WriteScript(ScriptDirectory(quakeCommandLine) + KeyScriptName(key), KeyScript(entry), files);

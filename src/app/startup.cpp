@@ -7,7 +7,6 @@
 #include "app/quake_scripts.h"
 #include "app/server_request_reader.h"
 #include "core/addresses.h"
-#include "core/quake_scripts.h"
 #include "core/settings.h"
 #include "core/startup_rules.h"
 #include "core/text.h"
@@ -116,12 +115,12 @@ void Startup::Bind() {
     const std::string commandLine = fields_.Text(EditorField::CommandLine);
     Files& files = services_.files;
     {
-        const auto scripts = files.Lock(ScriptDirectory(commandLine));
+        const auto scripts = LockScripts(commandLine, files);
         WriteKeyScript(request_.bindKey, entry_, commandLine, files);
     }
     services_.dialogs.Information(BindMessage(entry_.name, request_.bindKey));
     services_.windows.RequestEnd();
-    const auto scripts = files.Lock(ScriptDirectory(commandLine));
+    const auto scripts = LockScripts(commandLine, files);
     WriteServerListScript(commandLine, files);
 }
 

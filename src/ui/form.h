@@ -100,7 +100,6 @@ class Window : public Form {
 public:
     using Form::Form;
 
-    HWND Control(Id id) { return ControlById(id); }
     std::string Text(Id id) const { return TextById(id); }
     void SetText(Id id, const std::string& text) { SetTextById(id, text); }
     void Focus(Id id) { FocusById(id); }
