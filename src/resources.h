@@ -69,9 +69,8 @@ enum HelpControl : int {
     kHelpCloseButton,
 };
 
-// The program's own window messages (WM_APP is 0x8000).
-inline constexpr unsigned kFocusLeftMessage = 0x8000 + 0x300;
-inline constexpr unsigned kOpenConversationMessage = 0x8000 + 0x301;
+// The program's own window messages (WM_APP is 0x8000), above the window toolkit's own.
+inline constexpr unsigned kOpenConversationMessage = 0x8000 + 0x380;
 
 }  // namespace tarnel
 #endif

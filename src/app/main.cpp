@@ -1,8 +1,10 @@
-// The program's entry: the title, the main window (whose creation runs start-up), the help window,
-// the loop.
+// The program's entry: the settings, start-up over them, then the windows the road left to the
+// user, and the loop.
 #include <windows.h>
 
 #include "app/program_windows.h"
+#include "app/settings_file.h"
+#include "app/startup.h"
 #include "core/command_line.h"
 #include "platform/win32/program_file.h"
 #include "platform/win32/win32_browser.h"
@@ -13,6 +15,7 @@
 #include "platform/win32/win32_profile.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_statistics_file.h"
+#include "resources.h"
 #include "ui/application.h"
 #include "ui/win32_save_dialog.h"
 #include "ui/win32_user_dialogs.h"
@@ -20,7 +23,7 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     using namespace tarnel;
     ui::Application& app = ui::Application::Instance();
-    app.Initialize(instance);
+    app.Initialize(instance, kApplicationIcon);
     app.SetTitle("Tarnel");
 
     Win32Profile profile;
@@ -37,10 +40,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (!arguments.empty()) {
         arguments.erase(arguments.begin());
     }
-    ProgramWindows windows({profile, files, browser, dialogs, saveDialog, process, registry,
-                            statistics, clock, programManager, ProgramPath()},
-                           std::move(arguments));
-    app.Guard([&] { windows.Main().Create(); });
-    app.Guard([&] { windows.Help().Create(); });
+    const std::string programPath = ProgramPath();
+    ProgramWindows windows(
+        {profile, files, browser, dialogs, saveDialog, programManager, programPath});
+
+    Settings settings = ReadSettings(profile);
+    Startup startup({profile, files, browser, dialogs, windows, process, registry, statistics,
+                     clock, programPath});
+    app.Guard([&] { startup.Run(settings, arguments); });
+    if (startup.LeavesMainWindow()) {
+        app.Guard([&] {
+            windows.OpenMainWindow(settings, startup.Editor(), startup.Request().filePath);
+        });
+    }
     return app.Run();
 }

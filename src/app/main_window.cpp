@@ -2,17 +2,23 @@
 #include "app/main_window.h"
 
 #include <iterator>
+#include <optional>
+#include <utility>
 
 #include "app/program_group.h"
-#include "app/program_windows.h"
 #include "app/save_server.h"
+#include "app/settings_file.h"
 #include "core/addresses.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "ui/messages.h"
 
 namespace tarnel {
 
 namespace {
+
+static_assert(kOpenConversationMessage >= ui::kFirstProgramMessage,
+              "the program's messages lie above the toolkit's");
 
 using ui::ControlKind;
 using ui::kArial8Bold;
@@ -23,11 +29,10 @@ using ui::kTransparent;
 using ui::kWhite;
 using ui::kWindowText;
 
-// On the one-shot roads the main window is never shown: it holds the settings without controls.
 // clang-format off
 constexpr ui::FormSpec kMainWindow = {
     "TForm1", "Tarnel - Configure", 142, 108, 204, 234, true, ui::Border::SingleFixed, false,
-    kMainWindowIcon, ui::kButtonFace, ui::Placement::Designed, true};
+    kMainWindowIcon, ui::kButtonFace, ui::Placement::Designed};
 // clang-format on
 
 // id, kind, left, top, width, height, text, font, colour, style, tab order, hint
@@ -70,47 +75,31 @@ constexpr ui::ControlSpec kControls[] = {
      ui::kOpaque, 9, "Show your personal quake favourites. (HTML-file is generated on startup!)"},
 };
 
-MainControl ControlOf(EditorField field) {
-    switch (field) {
-        case EditorField::CommandLine:
-            return kCommandLineField;
-        case EditorField::ServerDirectory:
-            return kServerDirField;
-        case EditorField::Heading:
-            return kHeadingLabel;
-        case EditorField::ServerName:
-            return kServerNameField;
-        case EditorField::ServerIp:
-            return kServerIpField;
-        case EditorField::ServerPort:
-            return kServerPortField;
-    }
-    return kServerNameField;
-}
-
 }  // namespace
 
-MainWindow::MainWindow(Services services, ProgramWindows& windows,
-                       std::vector<std::string> arguments)
+MainWindow::MainWindow(MainWindowServices services, AboutAndHelp& windows, const Settings& settings,
+                       const EditorTexts& editor, std::string filePath)
     : Window(kMainWindow, kControls, std::size(kControls)),
       services_(services),
       windows_(windows),
-      arguments_(std::move(arguments)),
-      startup_({services.profile, services.files, services.browser, services.dialogs, windows,
-                services.process, services.registry, services.statistics, services.clock,
-                services.programPath},
-               *this) {}
+      settings_(settings),
+      editor_(editor),
+      filePath_(std::move(filePath)) {}
 
-std::string MainWindow::Text(EditorField field) const {
-    return Text(ControlOf(field));
-}
-
-void MainWindow::SetText(EditorField field, const std::string& text) {
-    SetText(ControlOf(field), text);
-}
-
+// The texts start-up left; a field it did not fill keeps its layout's text.
 void MainWindow::OnCreate() {
-    startup_.Run(arguments_);
+    SetText(kCommandLineField, settings_.commandLine);
+    SetText(kServerDirField, settings_.serverDirectory);
+    const std::pair<MainControl, const std::optional<std::string>&> texts[] = {
+        {kHeadingLabel, editor_.heading},
+        {kServerNameField, editor_.name},
+        {kServerIpField, editor_.ip},
+        {kServerPortField, editor_.port}};
+    for (const auto& [id, text] : texts) {
+        if (text) {
+            SetText(id, *text);
+        }
+    }
 }
 
 // The Program Manager conversation opens once the window is up, not while it is created: opening
@@ -136,8 +125,7 @@ void MainWindow::OnClick(MainControl id) {
     switch (id) {
         case kSaveButton:
             SaveServer({Text(kServerNameField), Text(kServerIpField), Text(kServerPortField)},
-                       startup_.Request().filePath, services_.dialogs, services_.saveDialog,
-                       services_.files);
+                       filePath_, services_.dialogs, services_.saveDialog, services_.files);
             break;
         case kAboutButton:
             windows_.ShowAbout();
@@ -175,16 +163,10 @@ void MainWindow::AddTrailingBackslash() {
     }
 }
 
+// A refused write keeps the window open.
 bool MainWindow::OnCloseQuery() {
-    SaveSettings();
+    WriteSettings(services_.profile, {Text(kCommandLineField), Text(kServerDirField)});
     return true;
-}
-
-// Saving stops at the first refused write; the error keeps the window open.
-void MainWindow::SaveSettings() {
-    services_.profile.Write(kSettingsFile, kSettingsSection, kCommandLineKey,
-                            Text(kCommandLineField));
-    services_.profile.Write(kSettingsFile, kSettingsSection, kServerDirKey, Text(kServerDirField));
 }
 
 }  // namespace tarnel

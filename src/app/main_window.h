@@ -1,10 +1,14 @@
 // The main window: the two settings, the editor for one server, and the commands of its footer.
-// The program's start-up runs while the window is being created.
+// Made only on the interactive road, once start-up has read the server.
 #pragma once
 #include <string>
-#include <vector>
 
-#include "app/startup.h"
+#include "app/startup_windows.h"
+#include "core/settings.h"
+#include "platform/browser.h"
+#include "platform/files.h"
+#include "platform/profile.h"
+#include "platform/user_dialogs.h"
 #include "platform/dde.h"
 #include "platform/save_dialog.h"
 #include "resources.h"
@@ -12,30 +16,29 @@
 
 namespace tarnel {
 
-class ProgramWindows;
+// The windows that the footer's About and Help! bring up, which the main window does not own.
+class AboutAndHelp {
+public:
+    virtual ~AboutAndHelp() = default;
+    virtual void ShowAbout() = 0;
+    virtual void ShowHelp() = 0;
+};
 
-struct Services {
+struct MainWindowServices {
     Profile& profile;
     Files& files;
     Browser& browser;
     UserDialogs& dialogs;
     SaveDialog& saveDialog;
-    Process& process;
-    Registry& registry;
-    StatisticsFile& statistics;
-    Clock& clock;
     DdeConversation& programManager;
     std::string programPath;
 };
 
-class MainWindow : public ui::Window<MainControl>, public EditorFields {
+class MainWindow : public ui::Window<MainControl> {
 public:
-    MainWindow(Services services, ProgramWindows& windows, std::vector<std::string> arguments);
-
-    std::string Text(EditorField field) const override;
-    void SetText(EditorField field, const std::string& text) override;
-    using Window::SetText;
-    using Window::Text;
+    // `filePath` is the request's file, which Save proposes.
+    MainWindow(MainWindowServices services, AboutAndHelp& windows, const Settings& settings,
+               const EditorTexts& editor, std::string filePath);
 
 protected:
     void OnCreate() override;
@@ -46,13 +49,13 @@ protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    void SaveSettings();
     void AddTrailingBackslash();
 
-    Services services_;
-    ProgramWindows& windows_;
-    std::vector<std::string> arguments_;
-    Startup startup_;
+    MainWindowServices services_;
+    AboutAndHelp& windows_;
+    Settings settings_;
+    EditorTexts editor_;
+    std::string filePath_;
 };
 
 }  // namespace tarnel

@@ -7,8 +7,13 @@
 
 namespace tarnel {
 
-ProgramWindows::ProgramWindows(Services services, std::vector<std::string> arguments)
-    : main_(services, *this, std::move(arguments)) {}
+void ProgramWindows::OpenMainWindow(const Settings& settings, const EditorTexts& editor,
+                                    const std::string& filePath) {
+    main_ = std::make_unique<MainWindow>(services_, *this, settings, editor, filePath);
+    main_->Create();
+    help_ = std::make_unique<HelpWindow>();
+    help_->Create();
+}
 
 StatusWindow& ProgramWindows::NewStatusWindow() {
     statusWindows_.push_back(std::make_unique<StatusWindow>());
@@ -24,12 +29,13 @@ void ProgramWindows::ShowAbout() {
 }
 
 void ProgramWindows::ShowHelp() {
-    help_.Show();
+    if (help_) {
+        help_->Show();
+    }
 }
 
 void ProgramWindows::ShowStatusWindow() {
     NewStatusWindow().Show();
-    main_.Hide();
     ProcessMessages();
 }
 

@@ -1,5 +1,6 @@
-// The program's windows: the main window, the help window and every status window made so far,
-// with the one reference to the newest status window. Start-up's roads act on them through here.
+// The program's windows: the main window and the help window when the road needs them, every
+// status window made so far, and the one reference to the newest status window. Start-up's roads
+// act on them through here.
 #pragma once
 #include <memory>
 #include <string>
@@ -7,22 +8,24 @@
 
 #include "app/help_window.h"
 #include "app/main_window.h"
-#include "app/startup.h"
+#include "app/startup_windows.h"
+#include "core/settings.h"
 #include "app/status_window.h"
 
 namespace tarnel {
 
-class ProgramWindows : public StartupWindows {
+class ProgramWindows : public StartupWindows, public AboutAndHelp {
 public:
-    ProgramWindows(Services services, std::vector<std::string> arguments);
+    explicit ProgramWindows(MainWindowServices services) : services_(services) {}
 
-    MainWindow& Main() { return main_; }
-    HelpWindow& Help() { return help_; }
+    // The main window with the settings and the editor's texts, then the help window, hidden.
+    void OpenMainWindow(const Settings& settings, const EditorTexts& editor,
+                        const std::string& filePath);
 
     // The About command: a new status window with no status text.
-    void ShowAbout();
+    void ShowAbout() override;
     // The Help! command: the help window as it was left, in front.
-    void ShowHelp();
+    void ShowHelp() override;
 
     void ShowStatusWindow() override;
     void SetStatus(const std::string& text) override;
@@ -33,8 +36,9 @@ public:
 private:
     StatusWindow& NewStatusWindow();
 
-    MainWindow main_;
-    HelpWindow help_;
+    MainWindowServices services_;
+    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<HelpWindow> help_;
     // Every status window lives until the program ends; closing one only hides it.
     std::vector<std::unique_ptr<StatusWindow>> statusWindows_;
     StatusWindow* status_ = nullptr;

@@ -7,7 +7,6 @@
 #include "app/quake_scripts.h"
 #include "app/server_request_reader.h"
 #include "core/addresses.h"
-#include "core/settings.h"
 #include "core/startup_rules.h"
 #include "core/text.h"
 
@@ -19,109 +18,105 @@ constexpr unsigned kOneShotPauseMs = 5000;
 constexpr const char* kClosingStatus = "Closing tarnel..";
 }  // namespace
 
-void Startup::Run(const std::vector<std::string>& arguments) {
-    LoadSettings();
-    AskForMissingSettings();
-    RequestOutcome outcome = ReadServerRequest(
-        arguments, fields_.Text(EditorField::ServerDirectory), services_.files, services_.profile);
+void Startup::Run(Settings& settings, const std::vector<std::string>& arguments) {
+    AskForMissingSettings(settings);
+    RequestOutcome outcome =
+        ReadServerRequest(arguments, settings.serverDirectory, services_.files, services_.profile);
     request_ = outcome.request;
     entry_ = outcome.entry;
     if (!outcome.warning.empty()) {
         services_.dialogs.Warning(outcome.warning);
     }
     if (ChooseRoad(request_, outcome.valid) == Road::OneShot) {
-        TakeOneShotRoad();
+        TakeOneShotRoad(settings);
     } else {
-        TakeInteractiveRoad();
+        TakeInteractiveRoad(settings);
     }
     // Every run writes the registration again, so its commands name the program that ran last.
     RegisterFileType(services_.registry, services_.programPath);
 }
 
-void Startup::LoadSettings() {
-    Profile& profile = services_.profile;
-    fields_.SetText(EditorField::CommandLine,
-                    profile.Read(kSettingsFile, kSettingsSection, kCommandLineKey));
-    fields_.SetText(EditorField::ServerDirectory,
-                    profile.Read(kSettingsFile, kSettingsSection, kServerDirKey));
-}
-
 // A cancelled prompt gives its default; an empty server directory is asked for again, since the
 // copies of opened files and the favourites page need a place.
-void Startup::AskForMissingSettings() {
+void Startup::AskForMissingSettings(Settings& settings) {
     UserDialogs& dialogs = services_.dialogs;
-    if (fields_.Text(EditorField::CommandLine).empty()) {
+    if (settings.commandLine.empty()) {
         const PromptText& p = kCommandLinePrompt;
-        fields_.SetText(EditorField::CommandLine,
-                        dialogs.Prompt(p.caption, p.prompt, p.defaultText));
+        settings.commandLine = dialogs.Prompt(p.caption, p.prompt, p.defaultText);
     }
-    while (fields_.Text(EditorField::ServerDirectory).empty()) {
+    while (settings.serverDirectory.empty()) {
         const PromptText& p = kServerDirPrompt;
-        fields_.SetText(EditorField::ServerDirectory,
-                        dialogs.Prompt(p.caption, p.prompt, p.defaultText));
+        settings.serverDirectory = dialogs.Prompt(p.caption, p.prompt, p.defaultText);
     }
-    fields_.SetText(EditorField::ServerDirectory,
-                    WithTrailingBackslash(fields_.Text(EditorField::ServerDirectory)));
+    settings.serverDirectory = WithTrailingBackslash(settings.serverDirectory);
 }
 
-void Startup::TakeOneShotRoad() {
+void Startup::TakeOneShotRoad(const Settings& settings) {
     StartupWindows& windows = services_.windows;
-    windows.ShowStatusWindow();
+    ShowStatusWindow();
     if (request_.checkFlag && !request_.startFlag) {
         services_.browser.Navigate(StatusPageAddress(entry_.ip, entry_.port));
     } else {
-        LaunchQuake(request_.startFlag, entry_, fields_.Text(EditorField::CommandLine),
+        LaunchQuake(request_.startFlag, entry_, settings.commandLine,
                     {windows, services_.files, services_.profile, services_.process});
     }
     // After the launch, so that the page already counts it.
-    WriteFavourites();
+    WriteFavourites(settings);
     windows.Pause(kOneShotPauseMs);
     windows.SetStatus(kClosingStatus);
     windows.ProcessMessages();
-    windows.RequestEnd();
+    RequestEnd();
 }
 
-void Startup::TakeInteractiveRoad() {
-    WriteFavourites();
+void Startup::TakeInteractiveRoad(const Settings& settings) {
+    WriteFavourites(settings);
     const std::string& path = request_.filePath;
     bool exists = services_.files.FileExists(path);
-    fields_.SetText(EditorField::Heading, EditorHeading(exists, path));
+    editor_.heading = EditorHeading(exists, path);
     if (!exists) {
-        fields_.SetText(EditorField::ServerName, DerivedName(FileNameOf(path)));
+        editor_.name = DerivedName(FileNameOf(path));
         return;
     }
-    fields_.SetText(EditorField::ServerName,
-                    entry_.name.empty() ? DerivedName(FileNameOf(path)) : entry_.name);
+    editor_.name = entry_.name.empty() ? DerivedName(FileNameOf(path)) : entry_.name;
     if (!entry_.ip.empty()) {
-        fields_.SetText(EditorField::ServerIp, entry_.ip);
+        editor_.ip = entry_.ip;
     }
     if (!entry_.port.empty()) {
-        fields_.SetText(EditorField::ServerPort, entry_.port);
+        editor_.port = entry_.port;
     }
     if (request_.bindKey > 0) {
-        Bind();
+        Bind(settings);
     }
 }
 
-void Startup::WriteFavourites() {
-    WriteFavouritesPage(fields_.Text(EditorField::ServerDirectory),
-                        DirectoryOf(services_.programPath), services_.files, services_.profile,
-                        services_.statistics, services_.clock);
+void Startup::WriteFavourites(const Settings& settings) {
+    WriteFavouritesPage(settings.serverDirectory, DirectoryOf(services_.programPath),
+                        services_.files, services_.profile, services_.statistics, services_.clock);
 }
 
 // The end is only requested: the server list is still rewritten before the program ends.
 // Each write takes the scripts' lock, as a launch does; the message box waits outside it.
-void Startup::Bind() {
-    const std::string commandLine = fields_.Text(EditorField::CommandLine);
+void Startup::Bind(const Settings& settings) {
+    const std::string& commandLine = settings.commandLine;
     Files& files = services_.files;
     {
         const auto scripts = LockScripts(commandLine, files);
         WriteKeyScript(request_.bindKey, entry_, commandLine, files);
     }
     services_.dialogs.Information(BindMessage(entry_.name, request_.bindKey));
-    services_.windows.RequestEnd();
+    RequestEnd();
     const auto scripts = LockScripts(commandLine, files);
     WriteServerListScript(commandLine, files);
+}
+
+void Startup::ShowStatusWindow() {
+    leavesMainWindow_ = false;
+    services_.windows.ShowStatusWindow();
+}
+
+void Startup::RequestEnd() {
+    leavesMainWindow_ = false;
+    services_.windows.RequestEnd();
 }
 
 }  // namespace tarnel

@@ -1,7 +1,13 @@
-// The settings file and the first-run prompts that fill a missing setting.
+// The settings, their file and the first-run prompts that fill a missing setting.
 #pragma once
+#include <string>
 
 namespace tarnel {
+
+struct Settings {
+    std::string commandLine;      // starts Quake; its directory holds the Quake scripts
+    std::string serverDirectory;  // copies of opened servers and the favourites page
+};
 
 inline constexpr const char* kSettingsFile = "tarnel.ini";
 inline constexpr const char* kSettingsSection = "Settings";

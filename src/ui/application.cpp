@@ -4,7 +4,6 @@
 #include <new>
 
 #include "core/errors.h"
-#include "resources.h"
 #include "ui/form.h"
 #include "ui/message_box.h"
 
@@ -19,13 +18,13 @@ Application& Application::Instance() {
     return application;
 }
 
-void Application::Initialize(HINSTANCE instance) {
+void Application::Initialize(HINSTANCE instance, int iconId) {
     instance_ = instance;
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = instance;
-    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kApplicationIcon));
+    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(iconId));
     wc.lpszClassName = kWindowClass;
     RegisterClassExA(&wc);
     // A zero-size popup with a caption: it carries the taskbar button and owns every form.
@@ -50,7 +49,10 @@ void Application::FormCreated(Form* form) {
 }
 
 int Application::Run() {
-    if (!endRequested_ && mainForm_) {
+    if (!mainForm_) {
+        return 0;
+    }
+    if (!endRequested_) {
         mainForm_->Show();
     }
     MSG msg;
@@ -81,21 +83,31 @@ void Application::Terminate() {
     PostQuitMessage(0);
 }
 
-// Tab moves between a form's controls in their tab order; everything else goes its usual way.
+// Tab moves between a form's controls in their tab order and Alt with a letter uses the access
+// keys of its buttons; everything else goes its usual way.
 void Application::Dispatch(MSG& msg) {
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) {
-        if (Form* form = Form::FromHandle(GetAncestor(msg.hwnd, GA_ROOT))) {
-            form->FocusNextControl(GetKeyState(VK_SHIFT) < 0);
-            return;
-        }
+    Form* form = Form::FromHandle(GetAncestor(msg.hwnd, GA_ROOT));
+    if (form && msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) {
+        form->FocusNextControl(GetKeyState(VK_SHIFT) < 0);
+        return;
+    }
+    if (form && msg.message == WM_SYSCHAR && form->UseAccessKey(char(msg.wParam))) {
+        return;
     }
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
 }
 
-void Application::ShowException(const std::exception& error) {
-    std::string text = dynamic_cast<const std::bad_alloc*>(&error) ? "Out of memory" : error.what();
-    ShowMessageBox(ModalOwner(), ErrorReportText(text), title_, MessageIcon::Stop);
+void Application::ShowException(const std::exception& error) noexcept {
+    ShowError(dynamic_cast<const std::bad_alloc*>(&error) ? "Out of memory" : error.what());
+}
+
+// With no memory even for the report's text, the report is left out rather than thrown.
+void Application::ShowError(const char* text) noexcept {
+    try {
+        ShowMessageBox(ModalOwner(), ErrorReportText(text), title_, MessageIcon::Stop);
+    } catch (...) {
+    }
 }
 
 void Application::ShowTaskbarButton() {

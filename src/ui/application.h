@@ -15,7 +15,8 @@ class Application {
 public:
     static Application& Instance();
 
-    void Initialize(HINSTANCE instance);
+    // The icon is a resource of the module; the taskbar button shows it.
+    void Initialize(HINSTANCE instance, int iconId);
     HINSTANCE Module() const { return instance_; }
     HWND Handle() const { return handle_; }
 
@@ -27,6 +28,7 @@ public:
     Form* MainForm() const { return mainForm_; }
 
     // Shows the main form unless the end was already requested, then runs the message loop.
+    // Without a main form nothing is left to the user, and it returns at once.
     int Run();
     // Empties the message queue and returns.
     void ProcessMessages();
@@ -34,16 +36,21 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
 
-    // Runs one handler or start-up; an error that escapes it is shown by the default error report.
+    // Runs one handler or start-up; an error that escapes it, of any type, is shown by the
+    // default error report. False when the handler did not finish.
     template <class Handler>
-    void Guard(Handler&& handler) {
+    bool Guard(Handler&& handler) noexcept {
         try {
             handler();
+            return true;
         } catch (const std::exception& e) {
             ShowException(e);
+        } catch (...) {
+            ShowError(kUnknownError);
         }
+        return false;
     }
-    void ShowException(const std::exception& error);
+    void ShowException(const std::exception& error) noexcept;
 
     // The application's window carries the taskbar button once a form is shown.
     void ShowTaskbarButton();
@@ -52,7 +59,10 @@ public:
     HWND ModalOwner() const;
 
 private:
+    static constexpr const char* kUnknownError = "Unknown error";
+
     Application() = default;
+    void ShowError(const char* text) noexcept;
     void Dispatch(MSG& msg);
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

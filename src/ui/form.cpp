@@ -1,147 +1,27 @@
-// Forms built from layout tables; see form.h.
+// Forms built from layout tables: their lifetime, their controls and the dispatch of their
+// messages; see form.h.
 #include "ui/form.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
-#include "resources.h"
+#include "core/access_keys.h"
 #include "ui/application.h"
+#include "ui/control_styles.h"
+#include "ui/messages.h"
+#include "ui/outlined_label.h"
+#include "ui/tool_button.h"
 #include "ui/window_text.h"
 
 namespace tarnel::ui {
 
 namespace {
 
-static_assert(kFocusLeftMessage == WM_APP + 0x300, "private messages start at WM_APP + 0x300");
-
 constexpr UINT_PTR kExitSubclassId = 1;
-constexpr UINT_PTR kToolButtonSubclassId = 2;
-
-DWORD StyleOf(Border border) {
-    switch (border) {
-        case Border::SingleFixed:
-            return WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-        case Border::Sizeable:
-            return WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-        case Border::None:
-            return WS_POPUP | WS_CLIPCHILDREN;
-    }
-    return WS_POPUP;
-}
-
-bool IsDrawnFromBackdrop(ControlKind kind) {
-    switch (kind) {
-        case ControlKind::Picture:
-        case ControlKind::Frame:
-        case ControlKind::LineTop:
-        case ControlKind::LineBottom:
-        case ControlKind::LineLeft:
-            return true;
-        default:
-            return false;
-    }
-}
-
-DWORD LabelStyleOf(unsigned style) {
-    if (style & kCentered) {
-        return SS_CENTER;
-    }
-    return (style & kWordWrap) ? SS_LEFT : SS_LEFTNOWORDWRAP;
-}
-
-// Labels and pictures take clicks (SS_NOTIFY) even without a handler, so that a click on a label
-// lying above a picture never reaches the picture.
-DWORD ControlStyle(const ControlSpec& c) {
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-    if (c.tabOrder != kNoTabStop) {
-        style |= WS_TABSTOP;
-    }
-    switch (c.kind) {
-        case ControlKind::Label:
-            return style | SS_NOTIFY | LabelStyleOf(c.style);
-        case ControlKind::Edit:
-            return style | ES_LEFT | ES_AUTOHSCROLL;
-        case ControlKind::Button:
-            return style | BS_PUSHBUTTON;
-        case ControlKind::ToolButton:
-            return style | BS_OWNERDRAW;
-        case ControlKind::Picture:
-            return style | SS_OWNERDRAW | SS_NOTIFY;
-        case ControlKind::Frame:
-        case ControlKind::LineTop:
-        case ControlKind::LineBottom:
-        case ControlKind::LineLeft:
-            return style | SS_OWNERDRAW;
-    }
-    return style;
-}
-
-const char* ControlClass(ControlKind kind) {
-    switch (kind) {
-        case ControlKind::Edit:
-            return "EDIT";
-        case ControlKind::Button:
-        case ControlKind::ToolButton:
-            return "BUTTON";
-        default:
-            return "STATIC";
-    }
-}
-
-COLORREF ColorOf(std::uint32_t color) {
-    if (color == kWindowText) {
-        return GetSysColor(COLOR_WINDOWTEXT);
-    }
-    if (color == kButtonFace) {
-        return GetSysColor(COLOR_BTNFACE);
-    }
-    return COLORREF(color);
-}
-
-RECT BoundsOf(const ControlSpec& c) {
-    return RECT{c.left, c.top, c.left + c.width, c.top + c.height};
-}
-
-// A bevel's lowered edges, as the control's kind places them.
-void DrawBevel(HDC dc, const ControlSpec& c) {
-    RECT rect = BoundsOf(c);
-    switch (c.kind) {
-        case ControlKind::Frame:
-            DrawEdge(dc, &rect, BDR_SUNKENOUTER, BF_RECT);
-            break;
-        case ControlKind::LineTop:
-            DrawEdge(dc, &rect, EDGE_ETCHED, BF_TOP);
-            break;
-        case ControlKind::LineBottom:
-            DrawEdge(dc, &rect, EDGE_ETCHED, BF_BOTTOM);
-            break;
-        case ControlKind::LineLeft:
-            DrawEdge(dc, &rect, EDGE_ETCHED, BF_LEFT);
-            break;
-        default:
-            break;
-    }
-}
-
-// At its natural size from the control's top-left corner, clipped to the control.
-void DrawPicture(HDC dc, const ControlSpec& c) {
-    GdiObject<HBITMAP> bitmap(
-        LoadBitmapA(Application::Instance().Module(), MAKEINTRESOURCEA(c.picture)));
-    if (!bitmap) {
-        return;
-    }
-    BITMAP size{};
-    GetObjectA(bitmap.Get(), sizeof size, &size);
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, bitmap.Get());
-    BitBlt(dc, c.left, c.top, std::min<int>(size.bmWidth, c.width),
-           std::min<int>(size.bmHeight, c.height), source, 0, 0, SRCCOPY);
-    SelectObject(source, old);
-    DeleteDC(source);
-}
 
 // Tells the form when the focus leaves one of its controls for another of its controls that keeps
 // the focus (one in the tab order; a tool button hands it straight back). The new focus is known
@@ -156,41 +36,6 @@ LRESULT CALLBACK ExitWatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         }
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
-// A flat tool button never keeps the focus: a click hands it straight back to the control that
-// had it, so the focus never leaves that control. Its subclass data says whether the mouse was
-// over it, so that it redraws only when that changes.
-LRESULT CALLBACK ToolButtonWatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                 DWORD_PTR mouseOver) {
-    switch (message) {
-        case WM_SETFOCUS:
-            if (HWND previous = reinterpret_cast<HWND>(wParam); previous && IsWindow(previous)) {
-                SetFocus(previous);
-                return 0;
-            }
-            break;
-        case WM_MOUSEMOVE:
-            if (!mouseOver) {
-                TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, hwnd, 0};
-                TrackMouseEvent(&track);
-                SetWindowSubclass(hwnd, ToolButtonWatch, id, 1);
-                InvalidateRect(hwnd, nullptr, FALSE);
-            }
-            break;
-        case WM_MOUSELEAVE:
-            SetWindowSubclass(hwnd, ToolButtonWatch, id, 0);
-            InvalidateRect(hwnd, nullptr, FALSE);
-            break;
-        default:
-            break;
-    }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
-bool UnderMouse(HWND hwnd) {
-    POINT cursor{};
-    return GetCursorPos(&cursor) && WindowFromPoint(cursor) == hwnd;
 }
 
 }  // namespace
@@ -223,7 +68,7 @@ void Form::RegisterClass() const {
 void Form::Create() {
     RegisterClass();
     backgroundBrush_.Reset(CreateSolidBrush(ColorOf(window_.background)));
-    DWORD style = StyleOf(window_.border);
+    DWORD style = WindowStyle(window_.border);
     DWORD exStyle = window_.topMost ? WS_EX_TOPMOST : 0;
     RECT rect = {window_.left, window_.top, window_.left + window_.width,
                  window_.top + window_.height};
@@ -237,9 +82,8 @@ void Form::Create() {
     if (!hwnd_) {
         throw std::runtime_error("Error creating window");
     }
-    if (!window_.controlsAtFirstShowing) {
-        EnsureControls();
-    }
+    CreateControls();
+    backdrop_.Paint(hwnd_, controls_, count_, backgroundBrush_.Get());
     Application::Instance().Guard([this] { OnCreate(); });
     Application::Instance().FormCreated(this);
 }
@@ -248,10 +92,11 @@ void Form::CreateControls() {
     HINSTANCE module = Application::Instance().Module();
     for (std::size_t i = 0; i < count_; ++i) {
         const ControlSpec& c = controls_[i];
-        DWORD exStyle = c.kind == ControlKind::Edit ? WS_EX_CLIENTEDGE : 0;
-        HWND child = CreateWindowExA(exStyle, ControlClass(c.kind), c.text, ControlStyle(c), c.left,
-                                     c.top, c.width, c.height, hwnd_,
-                                     reinterpret_cast<HMENU>(INT_PTR(c.id)), module, nullptr);
+        const bool outlined = NeedsOutline(c, ColorOf(c.color), ColorOf(window_.background));
+        HWND child =
+            CreateWindowExA(ControlExStyle(c), ControlClass(c.kind), c.text,
+                            ControlStyle(c, outlined), c.left, c.top, c.width, c.height, hwnd_,
+                            reinterpret_cast<HMENU>(INT_PTR(c.id)), module, nullptr);
         SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(c.font)), FALSE);
         // A new child goes below its elder siblings; in a layout a later control lies above.
         SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -262,55 +107,13 @@ void Form::CreateControls() {
             SetWindowSubclass(child, ExitWatch, kExitSubclassId, 0);
         }
         if (c.kind == ControlKind::ToolButton) {
-            SetWindowSubclass(child, ToolButtonWatch, kToolButtonSubclassId, 0);
+            MakeToolButton(child);
         }
-        children_.push_back({&c, child});
-    }
-}
-
-void Form::PaintBackdrop() {
-    RECT client;
-    GetClientRect(hwnd_, &client);
-    int width = std::max<int>(client.right, 1);
-    int height = std::max<int>(client.bottom, 1);
-    for (std::size_t i = 0; i < count_; ++i) {
-        width = std::max(width, controls_[i].left + controls_[i].width);
-        height = std::max(height, controls_[i].top + controls_[i].height);
-    }
-    HDC screen = GetDC(hwnd_);
-    backdrop_.Reset(CreateCompatibleBitmap(screen, width, height));
-    backdropSize_ = SIZE{width, height};
-    HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(hwnd_, screen);
-    HGDIOBJ old = SelectObject(dc, backdrop_.Get());
-    RECT all = {0, 0, width, height};
-    FillRect(dc, &all, backgroundBrush_.Get());
-    for (std::size_t i = 0; i < count_; ++i) {
-        if (controls_[i].kind == ControlKind::Picture) {
-            DrawPicture(dc, controls_[i]);
-        } else {
-            DrawBevel(dc, controls_[i]);
+        if (c.hint) {
+            toolTips_.Add(hwnd_, child, c.hint);
         }
+        children_.push_back({&c, child, outlined});
     }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    backdropBrush_.Reset(CreatePatternBrush(backdrop_.Get()));
-}
-
-// Only as far as the backdrop reaches: a window made larger than its layout shows its background
-// colour beyond.
-void Form::DrawBackdrop(HDC dc, const RECT& area) const {
-    int right = std::min<int>(area.right, backdropSize_.cx);
-    int bottom = std::min<int>(area.bottom, backdropSize_.cy);
-    if (right <= area.left || bottom <= area.top) {
-        return;
-    }
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, backdrop_.Get());
-    BitBlt(dc, area.left, area.top, right - area.left, bottom - area.top, source, area.left,
-           area.top, SRCCOPY);
-    SelectObject(source, old);
-    DeleteDC(source);
 }
 
 void Form::DrawControl(const DRAWITEMSTRUCT& item) const {
@@ -319,53 +122,18 @@ void Form::DrawControl(const DRAWITEMSTRUCT& item) const {
         return;
     }
     const ControlSpec& c = *child->layout;
-    if (IsDrawnFromBackdrop(c.kind)) {
-        RECT rect = item.rcItem;
-        // The backdrop is in the form's coordinates, the item's DC in the control's.
-        SetViewportOrgEx(item.hDC, -c.left, -c.top, nullptr);
-        OffsetRect(&rect, c.left, c.top);
-        DrawBackdrop(item.hDC, rect);
-        SetViewportOrgEx(item.hDC, 0, 0, nullptr);
-        return;
-    }
-    // The flat tool button: its text, a raised frame under the mouse, a lowered one while pressed.
-    RECT rect = item.rcItem;
-    FillRect(item.hDC, &rect, GetSysColorBrush(COLOR_BTNFACE));
-    bool pressed = (item.itemState & ODS_SELECTED) != 0;
-    if (pressed || UnderMouse(item.hwndItem)) {
-        DrawEdge(item.hDC, &rect, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
-    }
-    if (pressed) {
-        OffsetRect(&rect, 1, 1);
-    }
-    SetBkMode(item.hDC, TRANSPARENT);
-    SetTextColor(item.hDC, ColorOf(c.color));
-    std::string text = WindowText(item.hwndItem);
-    DrawTextA(item.hDC, text.c_str(), int(text.size()), &rect,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-}
-
-// Made when the form is first shown: a form that is never shown (the main window on the one-shot
-// roads) does not pay for them.
-void Form::AddHints() {
-    tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_,
-                               nullptr, Application::Instance().Module(), nullptr);
-    for (const Child& child : children_) {
-        if (child.layout->hint) {
-            AddHint(child.hwnd, child.layout->hint);
+    if (child->outlined) {
+        if (c.style & kTransparent) {
+            backdrop_.DrawUnder(item.hDC, c, item.rcItem);
+        } else {
+            FillRect(item.hDC, &item.rcItem, backgroundBrush_.Get());
         }
+        DrawOutlinedText(item, c, ColorOf(c.color));
+    } else if (IsDrawnFromBackdrop(c.kind)) {
+        backdrop_.DrawUnder(item.hDC, c, item.rcItem);
+    } else if (c.kind == ControlKind::ToolButton) {
+        DrawToolButton(item, ColorOf(c.color));
     }
-}
-
-void Form::AddHint(HWND control, const char* hint) {
-    TOOLINFOA info = {};
-    info.cbSize = sizeof info;
-    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    info.hwnd = hwnd_;
-    info.uId = reinterpret_cast<UINT_PTR>(control);
-    info.lpszText = const_cast<char*>(hint);
-    SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 HFONT Form::FontFor(const FontSpec& font) {
@@ -384,11 +152,9 @@ HFONT Form::FontFor(const FontSpec& font) {
 }
 
 void Form::Show() {
-    EnsureControls();
     bool wasVisible = Visible();
     if (!shownBefore_) {
         PlaceForFirstShowing();
-        AddHints();
     }
     shownBefore_ = true;
     Application::Instance().ShowTaskbarButton();
@@ -453,68 +219,41 @@ const Form::Child& Form::ChildById(int id) const {
     throw std::logic_error("No control with id " + std::to_string(id));
 }
 
-void Form::EnsureControls() {
-    if (controlsMade_) {
-        return;
-    }
-    controlsMade_ = true;
-    CreateControls();
-    PaintBackdrop();
-    for (const auto& [id, text] : pendingTexts_) {
-        SetWindowTextA(ChildById(id).hwnd, text.c_str());
-    }
-    pendingTexts_.clear();
-}
-
-const ControlSpec& Form::LayoutOf(int id) const {
-    for (std::size_t i = 0; i < count_; ++i) {
-        if (controls_[i].id == id) {
-            return controls_[i];
-        }
-    }
-    throw std::logic_error("No control with id " + std::to_string(id));
-}
-
-HWND Form::ControlById(int id) {
-    EnsureControls();
+HWND Form::ControlById(int id) const {
     return ChildById(id).hwnd;
 }
 
-// Before the controls exist, a text is the one last set, or the layout's.
 std::string Form::TextById(int id) const {
-    if (controlsMade_) {
-        return WindowText(ChildById(id).hwnd);
-    }
-    const auto pending = pendingTexts_.find(id);
-    return pending != pendingTexts_.end() ? pending->second : LayoutOf(id).text;
+    return WindowText(ControlById(id));
 }
 
 void Form::SetTextById(int id, const std::string& text) {
-    if (controlsMade_) {
-        SetWindowTextA(ChildById(id).hwnd, text.c_str());
-        return;
-    }
-    LayoutOf(id);  // a wrong id fails now, not when the controls are made
-    pendingTexts_[id] = text;
+    SetWindowTextA(ControlById(id), text.c_str());
 }
 
 void Form::FocusById(int id) {
     SetFocus(ControlById(id));
 }
 
-void Form::FocusNextControl(bool backwards) {
+// The enabled controls that take the focus, in tab order.
+std::vector<const Form::Child*> Form::TabOrder() const {
     std::vector<const Child*> order;
     for (const Child& child : children_) {
         if (child.layout->tabOrder != kNoTabStop && IsWindowEnabled(child.hwnd)) {
             order.push_back(&child);
         }
     }
-    if (order.empty()) {
-        return;
-    }
     std::sort(order.begin(), order.end(), [](const Child* a, const Child* b) {
         return a->layout->tabOrder < b->layout->tabOrder;
     });
+    return order;
+}
+
+void Form::FocusNextControl(bool backwards) {
+    std::vector<const Child*> order = TabOrder();
+    if (order.empty()) {
+        return;
+    }
     HWND focus = GetFocus();
     auto here = std::find_if(order.begin(), order.end(),
                              [focus](const Child* c) { return c->hwnd == focus; });
@@ -527,6 +266,29 @@ void Form::FocusNextControl(bool backwards) {
     }
 }
 
+bool Form::UseAccessKey(char key) {
+    std::vector<const Child*> order = TabOrder();
+    std::vector<std::optional<char>> keys;
+    std::optional<std::size_t> focus;
+    for (const Child* child : order) {
+        bool button = child->layout->kind == ControlKind::Button;
+        keys.push_back(button ? AccessKeyOf(WindowText(child->hwnd)) : std::nullopt);
+        if (child->hwnd == GetFocus()) {
+            focus = keys.size() - 1;
+        }
+    }
+    const std::optional<AccessKeyAction> action = ChooseAccessKeyTarget(keys, focus, key);
+    if (!action) {
+        return false;
+    }
+    HWND target = order[action->control]->hwnd;
+    SetFocus(target);
+    if (action->press) {
+        SendMessageA(target, BM_CLICK, 0, 0);
+    }
+    return true;
+}
+
 Form* Form::FromHandle(HWND hwnd) {
     if (!hwnd || GetWindowLongPtrA(hwnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(WindowProc)) {
         return nullptr;
@@ -534,6 +296,8 @@ Form* Form::FromHandle(HWND hwnd) {
     return reinterpret_cast<Form*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
 }
 
+// The one boundary for errors: nothing escapes a window procedure, whatever it throws. A message
+// whose handling failed gets the system's default handling.
 LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
@@ -543,7 +307,11 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     }
     auto* form = reinterpret_cast<Form*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (form) {
-        return form->HandleMessage(message, wParam, lParam);
+        LRESULT result = 0;
+        if (Application::Instance().Guard(
+                [&] { result = form->HandleMessage(message, wParam, lParam); })) {
+            return result;
+        }
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
@@ -554,8 +322,7 @@ HBRUSH Form::LabelColors(HDC dc, const Child& label) {
     SetTextColor(dc, ColorOf(c.color));
     SetBkMode(dc, TRANSPARENT);
     if (c.style & kTransparent) {
-        SetBrushOrgEx(dc, -c.left, -c.top, nullptr);
-        return backdropBrush_.Get();
+        return backdrop_.BrushFor(dc, c);
     }
     return backgroundBrush_.Get();
 }
@@ -580,7 +347,9 @@ void Form::HandleClose() {
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     Application& app = Application::Instance();
     LRESULT result = 0;
-    if (OnMessage(message, wParam, lParam, result)) {
+    bool handled = false;
+    app.Guard([&] { handled = OnMessage(message, wParam, lParam, result); });
+    if (handled) {
         return result;
     }
     switch (message) {
@@ -589,7 +358,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             GetClientRect(hwnd_, &client);
             HDC dc = reinterpret_cast<HDC>(wParam);
             FillRect(dc, &client, backgroundBrush_.Get());
-            DrawBackdrop(dc, client);
+            backdrop_.Draw(dc, client);
             return 1;
         }
         case WM_CTLCOLORSTATIC:

@@ -4,12 +4,14 @@
 #pragma once
 #include <windows.h>
 
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/owners.h"
+#include "ui/backdrop.h"
 #include "ui/layout.h"
+#include "ui/tool_tips.h"
 
 namespace tarnel::ui {
 
@@ -20,8 +22,8 @@ public:
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
-    // Creates the window hidden, its controls, then runs OnCreate; the application then learns
-    // that this form's creation completed.
+    // Creates the window hidden with its controls, then runs OnCreate; the application then
+    // learns that this form's creation completed.
     void Create();
     void Show();
     void Hide();
@@ -35,9 +37,12 @@ public:
     static Form* FromHandle(HWND hwnd);
     // Moves the focus to the next (or previous) control in tab order.
     void FocusNextControl(bool backwards);
+    // Alt and a letter: the button that holds it as its access key is pressed, or, where several
+    // hold it, the focus moves to the next of them. False when no control holds it.
+    bool UseAccessKey(char key);
 
 protected:
-    HWND ControlById(int id);
+    HWND ControlById(int id) const;
     std::string TextById(int id) const;
     void SetTextById(int id, const std::string& text);
     void FocusById(int id);
@@ -56,22 +61,18 @@ private:
     struct Child {
         const ControlSpec* layout;
         HWND hwnd;
+        bool outlined;  // a label drawn by the form, its text over an outline
     };
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void RegisterClass() const;
     void PlaceForFirstShowing();
     void CreateControls();
-    void EnsureControls();
-    const ControlSpec& LayoutOf(int id) const;
-    void PaintBackdrop();
-    void AddHints();
-    void AddHint(HWND control, const char* hint);
     HFONT FontFor(const FontSpec& font);
     const Child* FindChild(HWND hwnd) const;
     const Child& ChildById(int id) const;
+    std::vector<const Child*> TabOrder() const;
     HBRUSH LabelColors(HDC dc, const Child& label);
-    void DrawBackdrop(HDC dc, const RECT& area) const;
     void DrawControl(const DRAWITEMSTRUCT& item) const;
     bool CloseAllowed();
     void HandleClose();
@@ -80,19 +81,12 @@ private:
     const ControlSpec* controls_;
     std::size_t count_;
     HWND hwnd_ = nullptr;
-    HWND tooltip_ = nullptr;
     bool shownBefore_ = false;
     std::vector<Child> children_;
-    bool controlsMade_ = false;
-    // Texts set before the controls exist, by control id.
-    std::map<int, std::string> pendingTexts_;
     std::vector<std::pair<FontSpec, GdiObject<HFONT>>> fonts_;
-    // Everything beneath the texts and fields: background, pictures, bevels. Transparent labels
-    // fill themselves from it, so that a changed text never leaves the old one behind.
-    GdiObject<HBITMAP> backdrop_;
-    SIZE backdropSize_{};
-    GdiObject<HBRUSH> backdropBrush_;
+    Backdrop backdrop_;
     GdiObject<HBRUSH> backgroundBrush_;
+    ToolTips toolTips_;
 };
 
 template <class Id>

@@ -81,9 +81,6 @@ struct FormSpec {
     int iconId;
     std::uint32_t background = kButtonFace;
     Placement placement = Placement::Designed;
-    // The controls are made when the form is first shown (or a control is first needed); until
-    // then their texts are kept aside. A form that may never be shown starts quicker so.
-    bool controlsAtFirstShowing = false;
 };
 
 }  // namespace tarnel::ui

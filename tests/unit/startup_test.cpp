@@ -8,23 +8,12 @@
 #include <variant>
 #include <vector>
 
+#include "app/settings_file.h"
 #include "core/errors.h"
 #include "fakes.h"
 
 namespace tarnel {
 namespace {
-
-// The main window's fields, with the texts its layout gives them.
-class FakeFields : public EditorFields {
-public:
-    std::string Text(EditorField field) const override { return texts.at(field); }
-    void SetText(EditorField field, const std::string& text) override { texts[field] = text; }
-
-    std::map<EditorField, std::string> texts = {
-        {EditorField::CommandLine, ""},       {EditorField::ServerDirectory, ""},
-        {EditorField::Heading, "New server"}, {EditorField::ServerName, ""},
-        {EditorField::ServerIp, ""},          {EditorField::ServerPort, "26000"}};
-};
 
 // Keeps a log of what the roads did with the windows, in order.
 class FakeWindows : public StartupWindows {
@@ -54,21 +43,57 @@ const std::string kFile = "c:\\in\\my.server.tn";
 const std::string kStatusAddress =
     "http://status.tarnel.net/server.php?server=10.0.0.1&port=26001&refresh=18";
 const std::string kScripts = "c:\\quake\\id1\\";
-const std::vector<std::string> kStatusOnly = {"status window", "pause 5000",
-                                              "status: Closing tarnel..", "messages", "end"};
-const std::vector<std::string> kLaunch = {"status window",
-                                          "status: Writing config-file..",
-                                          "messages",
-                                          "status: Updating statistics..",
-                                          "messages",
-                                          "status: Launching quake..",
-                                          "messages",
-                                          "directory: c:\\quake\\",
-                                          "start: c:\\quake\\q95.bat +exec tnrun.cfg",
-                                          "pause 5000",
-                                          "status: Closing tarnel..",
-                                          "messages",
-                                          "end"};
+const std::string kSeed = "write: tnstat.ini [10.0.0.1:26001] Connects=0";
+const std::string kPage = "create: C:\\servers\\favourites.html.tmp";
+
+std::vector<std::string> Written(const std::vector<const char*>& scripts) {
+    std::vector<std::string> created;
+    for (const char* script : scripts) {
+        created.push_back("create: " + kScripts + script);
+    }
+    return created;
+}
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+// The one-shot road's end: the page after the launch (so that it counts it), then the pause.
+const std::vector<std::string> kOneShotEnd = {kPage, "pause 5000", "status: Closing tarnel..",
+                                              "messages", "end"};
+
+// The launch of a server counted under `key`, from the status window to the end.
+std::vector<std::string> Launch(const std::string& key) {
+    return Joined(
+        {{"status window", "status: Writing config-file.."},
+         Written({"slist.cfg", "f1.cfg", "f2.cfg", "f3.cfg", "f4.cfg", "f5.cfg"}),
+         {"messages"},
+         Written({"tnrun.cfg"}),
+         {"status: Updating statistics..", "messages", "write: tnstat.ini [" + key + "] Connects=1",
+          "status: Launching quake..", "messages", "directory: c:\\quake\\",
+          "start: c:\\quake\\q95.bat +exec tnrun.cfg"},
+         kOneShotEnd});
+}
+
+// A bind to `key`: its script, the end requested, then the list and the other placeholders.
+std::vector<std::string> Bind(int key) {
+    std::vector<const char*> others;
+    static const char* const kKeys[] = {"f1.cfg", "f2.cfg", "f3.cfg", "f4.cfg", "f5.cfg"};
+    for (int n = 1; n <= 5; ++n) {
+        if (n != key) {
+            others.push_back(kKeys[n - 1]);
+        }
+    }
+    return Joined({{kSeed, kPage},
+                   Written({kKeys[key - 1]}),
+                   {"end"},
+                   Written({"slist.cfg"}),
+                   Written(others)});
+}
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -79,15 +104,20 @@ protected:
         profile.values[{"tarnel.ini", "Settings", "Tn-dir"}] = serverDir;
     }
 
+    // As the program runs it: the settings read, then start-up over them.
     void Run(const std::vector<std::string>& arguments) {
-        Startup startup({profile, files, browser, dialogs, windows, process, registry, statistics,
-                         clock, kProgram},
-                        fields);
-        startup.Run(arguments);
-        request = startup.Request();
+        settings = ReadSettings(profile);
+        startup.Run(settings, arguments);
     }
 
-    std::string Field(EditorField field) const { return fields.Text(field); }
+    // A text the main window opens with: the one start-up chose, or the layout's.
+    static std::string Shown(const std::optional<std::string>& text, const char* layout = "") {
+        return text.value_or(layout);
+    }
+    std::string Heading() const { return Shown(startup.Editor().heading, "New server"); }
+    std::string Name() const { return Shown(startup.Editor().name); }
+    std::string Ip() const { return Shown(startup.Editor().ip); }
+    std::string Port() const { return Shown(startup.Editor().port, "26000"); }
 
     FakeProfile profile;
     FakeFiles files;
@@ -99,8 +129,9 @@ protected:
     FakeRegistry registry;
     FakeStatisticsFile statistics;
     FakeClock clock;
-    FakeFields fields;
-    ServerRequest request;
+    Settings settings;
+    Startup startup{{profile, files, browser, dialogs, windows, process, registry, statistics,
+                     clock, kProgram}};
 };
 
 TEST_F(StartupTest, FirstRunAsksForBothSettingsAndOpensTheWindowForANewServer) {
@@ -109,12 +140,13 @@ TEST_F(StartupTest, FirstRunAsksForBothSettingsAndOpensTheWindowForANewServer) {
     const std::vector<std::string> prompts = {
         "prompt: Exe-file does not exists!", "prompt: Please enter your default server-directory."};
     EXPECT_EQ(dialogs.log, prompts);
-    EXPECT_EQ(Field(EditorField::CommandLine), "c:\\quake\\q95.bat");
-    EXPECT_EQ(Field(EditorField::ServerDirectory), "c:\\program\\tarnel\\servers\\");
-    EXPECT_EQ(Field(EditorField::Heading), "New server ()");
-    EXPECT_EQ(Field(EditorField::ServerName), "");
-    EXPECT_EQ(Field(EditorField::ServerPort), "26000");
+    EXPECT_EQ(settings.commandLine, "c:\\quake\\q95.bat");
+    EXPECT_EQ(settings.serverDirectory, "c:\\program\\tarnel\\servers\\");
+    EXPECT_EQ(Heading(), "New server ()");
+    EXPECT_EQ(Name(), "");
+    EXPECT_EQ(Port(), "26000");
     EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(startup.LeavesMainWindow());
     // Only closing the window saves the settings.
     EXPECT_EQ(profile.writes, 0);
 }
@@ -127,8 +159,8 @@ TEST_F(StartupTest, AsksOnlyForTheMissingSettingAndAgainForAnEmptyServerDirector
         "prompt: Please enter your default server-directory.",
         "prompt: Please enter your default server-directory."};
     EXPECT_EQ(dialogs.log, prompts);
-    EXPECT_EQ(Field(EditorField::CommandLine), "c:\\q\\quake.exe");
-    EXPECT_EQ(Field(EditorField::ServerDirectory), "d:\\mine\\");
+    EXPECT_EQ(settings.commandLine, "c:\\q\\quake.exe");
+    EXPECT_EQ(settings.serverDirectory, "d:\\mine\\");
 }
 
 TEST_F(StartupTest, TheServerDirectoryHasItsBackslashBeforeTheFileIsFiledThere) {
@@ -143,82 +175,140 @@ struct RoadCase {
     const char* name;
     std::vector<std::string> arguments;
     const char* file;  // the content of kFile, or nullptr for no file
-    std::vector<std::string> windows;
+    // What the road did, in order: the windows, the files it wrote, the counts, the launch.
+    std::vector<std::string> effects;
     std::vector<std::string> dialogs;
     std::vector<std::string> addresses;
     const char* heading;  // nullptr when the road leaves the window as it was
+    bool mainWindow;      // left to the user at the end
 };
 
 const char kGood[] = "Deathmatch\r\n10.0.0.1\r\n26001\r\n";
 
 const RoadCase kRoads[] = {
-    {"LaunchRoad", {kFile}, kGood, kLaunch, {}, {}, nullptr},
-    {"CheckOpensTheStatusPage", {kFile, "/C"}, kGood, kStatusOnly, {}, {kStatusAddress}, nullptr},
-    {"StartWithoutAFile", {"/N"}, nullptr, kLaunch, {}, {}, nullptr},
-    {"StartWinsOverEdit", {kFile, "/E", "/N"}, kGood, kLaunch, {}, {}, nullptr},
-    {"CheckWithStartStarts", {kFile, "/C", "/N"}, kGood, kLaunch, {}, {}, nullptr},
+    {"LaunchRoad",
+     {kFile},
+     kGood,
+     Joined({{kSeed}, Launch("10.0.0.1:26001")}),
+     {},
+     {},
+     nullptr,
+     false},
+    {"CheckOpensTheStatusPage",
+     {kFile, "/C"},
+     kGood,
+     Joined({{kSeed, "status window"}, kOneShotEnd}),
+     {},
+     {kStatusAddress},
+     nullptr,
+     false},
+    {"StartWithoutAFile", {"/N"}, nullptr, Launch(":"), {}, {}, nullptr, false},
+    {"StartWinsOverEdit",
+     {kFile, "/E", "/N"},
+     kGood,
+     Joined({{kSeed}, Launch("10.0.0.1:26001")}),
+     {},
+     {},
+     nullptr,
+     false},
+    {"CheckWithStartStarts",
+     {kFile, "/C", "/N"},
+     kGood,
+     Joined({{kSeed}, Launch("10.0.0.1:26001")}),
+     {},
+     {},
+     nullptr,
+     false},
     {"BindRoad",
      {kFile, "/F3"},
      kGood,
-     {"end"},
+     Bind(3),
      {"information: Deathmatch is bound to F3-key! Just press that key in quake to connect!\r\rIn "
       "quake - press F6 to see current serverlist!"},
      {},
-     "Edit server (my.server.tn)"},
+     "Edit server (my.server.tn)",
+     false},
     {"BindWithEditAndCheckStillBinds",
      {kFile, "/E", "/F1", "/C"},
      kGood,
-     {"end"},
+     Bind(1),
      {"information: Deathmatch is bound to F1-key! Just press that key in quake to connect!\r\rIn "
       "quake - press F6 to see current serverlist!"},
      {},
-     "Edit server (my.server.tn)"},
+     "Edit server (my.server.tn)",
+     false},
     {"BindOfANamelessServerStillBinds",
      {kFile, "/F5"},
      "\r\n10.0.0.1\r\n26001\r\n",
-     {"end"},
+     Bind(5),
      {"warning: No servername found!",
       "information:  is bound to F5-key! Just press that key in quake to connect!\r\rIn quake - "
       "press F6 to see current serverlist!"},
      {},
-     "Edit server (my.server.tn)"},
+     "Edit server (my.server.tn)",
+     false},
     {"BindWithoutAFileBindsNothing",
      {kFile, "/F2"},
      nullptr,
+     {kPage},
      {},
      {},
-     {},
-     "New server (my.server.tn)"},
-    {"EditRoad", {kFile, "/E"}, kGood, {}, {}, {}, "Edit server (my.server.tn)"},
+     "New server (my.server.tn)",
+     true},
+    {"EditRoad", {kFile, "/E"}, kGood, {kSeed, kPage}, {}, {}, "Edit server (my.server.tn)", true},
     {"EditWithCheckStillEdits",
      {kFile, "/E", "/C"},
      kGood,
+     {kSeed, kPage},
      {},
      {},
-     {},
-     "Edit server (my.server.tn)"},
+     "Edit server (my.server.tn)",
+     true},
     {"IncompleteFileOpensTheEditor",
      {kFile},
      "\r\n10.0.0.1\r\n26001\r\n",
-     {},
+     {kSeed, kPage},
      {"warning: No servername found!"},
      {},
-     "Edit server (my.server.tn)"},
-    {"MissingFileOpensANewServer", {kFile}, nullptr, {}, {}, {}, "New server (my.server.tn)"},
+     "Edit server (my.server.tn)",
+     true},
+    {"MissingFileOpensANewServer",
+     {kFile},
+     nullptr,
+     {kPage},
+     {},
+     {},
+     "New server (my.server.tn)",
+     true},
 };
 
 class StartupRoadTest : public StartupTest, public ::testing::WithParamInterface<RoadCase> {};
+
+// The log without the reads and the locks, which other tests pin.
+std::vector<std::string> Effects(const std::vector<std::string>& log) {
+    std::vector<std::string> effects;
+    for (const std::string& entry : log) {
+        const std::string kind = entry.substr(0, entry.find(' '));
+        if (kind != "read:" && kind != "close:" && kind != "lock:" && kind != "unlock:") {
+            effects.push_back(entry);
+        }
+    }
+    return effects;
+}
 
 TEST_P(StartupRoadTest, TakesTheRoadOfItsRequest) {
     const RoadCase& road = GetParam();
     if (road.file) {
         files.files[kFile] = road.file;
     }
+    files.log = &log;
+    profile.log = &log;
     Run(road.arguments);
-    EXPECT_EQ(log, road.windows);
+    EXPECT_EQ(Effects(log), road.effects);
+    EXPECT_EQ(startup.LeavesMainWindow(), road.mainWindow);
     EXPECT_EQ(dialogs.log, road.dialogs);
     EXPECT_EQ(browser.addresses, road.addresses);
-    EXPECT_EQ(Field(EditorField::Heading), road.heading ? road.heading : "New server");
+    EXPECT_EQ(Heading(), road.heading ? road.heading : "New server");
     // Every road ends with the registration, naming this program.
     ASSERT_FALSE(registry.values.empty());
     EXPECT_EQ(std::get<std::string>(registry.values.back().data), "\"" + kProgram + "\" \"%1\"");
@@ -231,10 +321,10 @@ TEST_F(StartupTest, AnEditedServerFillsTheFieldsAndKeepsThePresetsOfEmptyOnes) {
     files.files[kFile] = "\r\n10.0.0.1\r\n";
     Run({kFile, "/E"});
     EXPECT_EQ(dialogs.log, std::vector<std::string>{"warning: No portnumber found!"});
-    EXPECT_EQ(Field(EditorField::ServerName), "my");
-    EXPECT_EQ(Field(EditorField::ServerIp), "10.0.0.1");
-    EXPECT_EQ(Field(EditorField::ServerPort), "26000");
-    EXPECT_EQ(request.filePath, kFile);
+    EXPECT_EQ(Name(), "my");
+    EXPECT_EQ(Ip(), "10.0.0.1");
+    EXPECT_EQ(Port(), "26000");
+    EXPECT_EQ(startup.Request().filePath, kFile);
 }
 
 TEST_F(StartupTest, TheLaunchCountsTheServerAndWritesTheScriptsTheLaunchNeeds) {
@@ -279,7 +369,8 @@ TEST_F(StartupTest, AKeyScriptThatCannotBeWrittenLeavesTheEditorOpen) {
     EXPECT_TRUE(registry.values.empty());
     EXPECT_TRUE(dialogs.log.empty());
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(Field(EditorField::ServerName), "Deathmatch");
+    EXPECT_EQ(Name(), "Deathmatch");
+    EXPECT_TRUE(startup.LeavesMainWindow());
 }
 
 TEST_F(StartupTest, AFailedLaunchStopsBeforeThePauseAndTheEnd) {
@@ -288,6 +379,7 @@ TEST_F(StartupTest, AFailedLaunchStopsBeforeThePauseAndTheEnd) {
     EXPECT_THROW(Run({kFile}), IoError);
     const std::vector<std::string> shown = {"status window", "status: Writing config-file.."};
     EXPECT_EQ(log, shown);
+    EXPECT_FALSE(startup.LeavesMainWindow());
     EXPECT_EQ(profile.StoredCount("10.0.0.1:26001"), "0");
 }
 
@@ -297,7 +389,8 @@ TEST_F(StartupTest, AFailedStepStopsStartUpBeforeAnyRoad) {
     EXPECT_THROW(Run({kFile}), WriteError);
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(registry.values.empty());
-    EXPECT_EQ(Field(EditorField::Heading), "New server");
+    EXPECT_EQ(Heading(), "New server");
+    EXPECT_TRUE(startup.LeavesMainWindow());
 }
 
 }  // namespace
