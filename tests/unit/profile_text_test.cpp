@@ -100,6 +100,8 @@ TEST(ProfileText, ReadsWhatTheSystemReads) {
         {"[a:1]\r\nConnects=\"5\"\r\n", "a:1", "5"},
         {"[a:1]\r\nConnects='-1'\r\n", "a:1", "-1"},
         {"[a:1]\r\nConnects=\"\r\n", "a:1", "\""},
+        {"[a:1]\r\nConnects=\"\"\r\n", "a:1", ""},
+        {"[a:1]\r\nConnects=''\r\n", "a:1", ""},
         {"[a:1]\r\nConnects=\"5'\r\n", "a:1", "\"5'"},
         {"[a:1]\r\nConnects=1 2\r\n", "a:1", "1 2"},
         {"[a:1]\r\nConnects=\r\n", "a:1", ""},
