@@ -22,6 +22,7 @@ BS_TYPEMASK = 0xF
 BS_PUSHBUTTON = 0x0
 BS_OWNERDRAW = 0xB
 VK_TAB = 0x09
+VK_SPACE = 0x20
 
 # name, class, left, top, width, height, text, tab order, hint; in layout order, so that a later
 # control lies above an earlier one.
@@ -165,6 +166,44 @@ class Layout(MainWindowCase):
                 wait = 2500 if hint else 1500
                 shown = s.driver("hint", "--hwnd", child(window, name)["hwnd"], "--wait", wait)
                 self.assertEqual(shown["hint"], hint)
+
+
+class AccessKeys(MainWindowCase):
+    """Alt and an underlined letter, pressed as a user presses them."""
+
+    def press(self, window, letter, focus_on=None):
+        """Alt+letter; waits for the focus to land on focus_on, when given."""
+        self.s.driver("key", "--vk", ord(letter), "--alt")
+        if focus_on is not None:
+            target = child(window, focus_on)["hwnd"]
+            wait_until(lambda: self.s.refresh(window)["focus"] == target, 10,
+                       "the focus on " + focus_on)
+
+    def test_a_letter_of_one_button_presses_it_and_a_shared_letter_goes_round_its_buttons(self):
+        s = self.s
+        window = self.open_window()
+        self.fill(window, "Demo", "10.0.0.1", "26000")
+        s.focus(child(window, "kServerNameField"))
+        self.press(window, "S")
+        s.wait_window(SAVE_CAPTION)
+        self.answer_save(button="Cancel")
+        [help_window] = s.program_windows("TForm3")
+        # Add and About share A, Help! and Show share H: each press moves the focus to the next
+        # of them after the focus, presses none, and so no window comes up meanwhile.
+        for letter, button in [("A", "kAddButton"), ("A", "kAboutButton"), ("H", "kShowButton"),
+                               ("H", "kHelpButton")]:
+            with self.subTest(letter + " to " + button):
+                self.press(window, letter, focus_on=button)
+        time.sleep(1)
+        self.assertEqual(s.browser_addresses(), [])
+        self.assertFalse(s.refresh(help_window)["visible"])
+        self.assertEqual([w["caption"] for w in s.windows()
+                          if w["class"] in ("TForm2", "TForm3", "#32770")], [])
+        s.driver("key", "--vk", VK_SPACE)
+        wait_until(lambda: s.refresh(help_window)["visible"], 10, "the help window")
+        # The help window's own Close.
+        self.press(help_window, "C")
+        wait_until(lambda: not s.refresh(help_window)["visible"], 10, "the help window hidden")
 
 
 class Save(MainWindowCase):

@@ -11,7 +11,7 @@
 //   focus     CONTROL                     moves the input focus, as a click into a field would
 //   mouse-click --hwnd H --at X,Y         a real left click at a point of H's client area
 //   park-mouse                            the mouse to the screen's bottom-right corner
-//   key       --vk N [--shift]            a real key press (virtual-key code N), to the focus
+//   key       --vk N [--shift] [--alt]    a real key press (virtual-key code N), to the focus
 //   hint      CONTROL [--wait ms]         rests the mouse on the control; the tool tip it shows
 //   close     --caption C | --hwnd H      WM_CLOSE, as the close button sends
 //   msgbox    [--caption C] [--button B] [--keep]   reads a message box, then presses B (OK)
@@ -52,6 +52,7 @@ struct Options {
     bool all = false;
     bool keep = false;
     bool shift = false;
+    bool alt = false;
 
     bool Has(const wchar_t* name) const { return values.count(name) != 0; }
     const std::wstring& Get(const wchar_t* name) const { return values.at(name); }
@@ -96,6 +97,8 @@ Options Parse(int argc, wchar_t** argv) {
             options.keep = true;
         } else if (arg == L"--shift") {
             options.shift = true;
+        } else if (arg == L"--alt") {
+            options.alt = true;
         } else if (arg.rfind(L"--", 0) == 0) {
             if (i + 1 >= argc) {
                 throw UsageError{"missing value for " + Narrow(arg)};
@@ -429,13 +432,20 @@ int CmdKey(const Options& options) {
         one.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
         input.push_back(one);
     };
+    std::vector<WORD> held;
     if (options.shift) {
-        add(VK_SHIFT, false);
+        held.push_back(VK_SHIFT);
+    }
+    if (options.alt) {
+        held.push_back(VK_MENU);
+    }
+    for (WORD key : held) {
+        add(key, false);
     }
     add(vk, false);
     add(vk, true);
-    if (options.shift) {
-        add(VK_SHIFT, true);
+    for (auto key = held.rbegin(); key != held.rend(); ++key) {
+        add(*key, true);
     }
     if (SendInput(UINT(input.size()), input.data(), sizeof(INPUT)) != input.size()) {
         return Fail("the key was not sent");
