@@ -1,8 +1,6 @@
 // Message boxes; see message_box.h.
 #include "ui/message_box.h"
 
-#include "ui/application.h"
-
 namespace tarnel::ui {
 
 void ShowMessageBox(HWND owner, const std::string& text, const std::string& caption,
@@ -20,15 +18,6 @@ void ShowMessageBox(HWND owner, const std::string& text, const std::string& capt
             break;
     }
     MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
-}
-
-void ShowWarning(const std::string& text) {
-    ShowMessageBox(Application::Instance().ModalOwner(), text, "Warning", MessageIcon::Warning);
-}
-
-void ShowInformation(const std::string& text) {
-    ShowMessageBox(Application::Instance().ModalOwner(), text, "Information",
-                   MessageIcon::Information);
 }
 
 }  // namespace tarnel::ui

@@ -1,6 +1,7 @@
 // The prompts and message boxes; see win32_user_dialogs.h.
 #include "ui/win32_user_dialogs.h"
 
+#include "ui/application.h"
 #include "ui/input_prompt.h"
 #include "ui/message_box.h"
 
@@ -11,12 +12,14 @@ std::string Win32UserDialogs::Prompt(const std::string& caption, const std::stri
     return InputPrompt(caption, prompt, defaultText);
 }
 
+// The caption names the kind of box, as for the program's own checks.
 void Win32UserDialogs::Warning(const std::string& text) {
-    ShowWarning(text);
+    ShowMessageBox(Application::Instance().ModalOwner(), text, "Warning", MessageIcon::Warning);
 }
 
 void Win32UserDialogs::Information(const std::string& text) {
-    ShowInformation(text);
+    ShowMessageBox(Application::Instance().ModalOwner(), text, "Information",
+                   MessageIcon::Information);
 }
 
 }  // namespace tarnel::ui
