@@ -46,6 +46,12 @@ if(TARNEL_WIN64_DIR AND EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt)
   add_subdirectory(tests/e2e)
 endif()
 
+# The pictures and icons in assets/ decode, with ImageMagick, to what scripts/make_artwork.py draws.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME artwork.decoded COMMAND ${Python3_EXECUTABLE}
+         ${CMAKE_SOURCE_DIR}/tests/artwork/decode_artwork.py ${CMAKE_SOURCE_DIR})
+set_tests_properties(artwork.decoded PROPERTIES LABELS unit TIMEOUT 300)
+
 # The sources keep the project's format.
 find_program(CLANG_FORMAT clang-format)
 if(CLANG_FORMAT)
