@@ -26,9 +26,9 @@ struct ServerLink {
 
 // tarnel://connect/HOST[:PORT][/NAME] or tarnel://check/..., scheme and verb in any case, with
 // one trailing '/' allowed. HOST is a host name or a dotted IPv4 address, PORT plain decimal 1 to
-// 65535 (26000 when absent); NAME is percent-encoded
-// UTF-8 of at most 200 characters and no control character, turned into the ANSI code page by
-// utf8ToAnsi. Anything else is no server link.
+// 65535 (26000 when absent); NAME is percent-encoded UTF-8 of at most 200 characters and no
+// control character, turned into the ANSI code page by utf8ToAnsi. Anything else is no server
+// link.
 std::optional<ServerLink> ParseServerLink(std::string_view address,
                                           const TextConversion& utf8ToAnsi);
 
