@@ -372,7 +372,7 @@ private:
 };
 
 // Logs "directory: <path>" and "start: <command>"; a refused change of directory throws
-// IoError(refuseDirectory) when that is set.
+// IoError(refuseDirectory) when that is set, a refused start StartError(refuseStart).
 class FakeProcess : public Process {
 public:
     explicit FakeProcess(std::vector<std::string>& log) : log_(log) {}
@@ -382,9 +382,15 @@ public:
         }
         log_.push_back("directory: " + directory);
     }
-    void Start(const std::string& commandLine) override { log_.push_back("start: " + commandLine); }
+    void Start(const std::string& commandLine) override {
+        if (refuseStart) {
+            throw StartError(commandLine, *refuseStart);
+        }
+        log_.push_back("start: " + commandLine);
+    }
 
     std::optional<std::uint32_t> refuseDirectory;
+    std::optional<std::string> refuseStart;  // the system's reason
 
 private:
     std::vector<std::string>& log_;
