@@ -397,7 +397,8 @@ private:
 };
 
 // Keeps every value set, in order, and counts the keys open. Refuses keys under the roots in
-// refusedRoots, keys named in refusedKeys, and the one value named by refusedValue.
+// refusedRoots, keys named in refusedKeys, keys under one root only in refusedKeysUnder, and the
+// one value named by refusedValue.
 class FakeRegistry : public Registry {
 public:
     struct Value {
@@ -447,7 +448,8 @@ public:
 
     std::unique_ptr<RegistryKey> CreateKey(RegistryRoot root, const std::string& path) override {
         openings.push_back(path);
-        if (refusedRoots.count(root) > 0 || refusedKeys.count(path) > 0) {
+        if (refusedRoots.count(root) > 0 || refusedKeys.count(path) > 0 ||
+            refusedKeysUnder.count({root, path}) > 0) {
             return nullptr;
         }
         return std::make_unique<Key>(*this, root, path);
@@ -462,6 +464,7 @@ public:
     std::vector<std::string> openings;  // every key asked for, refused ones included
     std::set<RegistryRoot> refusedRoots;
     std::set<std::string> refusedKeys;
+    std::set<std::pair<RegistryRoot, std::string>> refusedKeysUnder;
     std::optional<ValueAddress> refusedValue;
     int openKeys = 0;
     int mostOpenKeys = 0;
