@@ -224,6 +224,24 @@ class Save(MainWindowCase):
         self.assertEqual(s.read_bytes(SERVERS_WIN + "dm.tn"), VALID_SERVER, "the copy stays")
         self.assertEqual(s.listdir(INBOX_WIN), ["dm.tn"])
 
+    def test_a_save_the_system_refuses_leaves_the_old_file_whole_and_no_temporary_file(self):
+        s = self.s
+        path = s.write_input("dm.tn", VALID_SERVER)
+        window = self.open_window(path, "/E")
+        self.fill(window, "Changed", "10.1.1.1", "27500")
+        # Another program holds the file: the new one is written beside it, and the rename over
+        # it is refused.
+        with s.hold_open(path):
+            self.save_dialog(window)
+            self.answer_save()
+            box = s.msgbox("Tarnel")
+        # Wine refuses the replacement as access denied; Windows may call it a sharing violation.
+        self.assertIn(box["text"], ("File access denied.", "I/O error 32."))
+        self.assertEqual(box["icon"], "error")
+        self.assertEqual(s.read_bytes(path), VALID_SERVER)
+        self.assertEqual(s.listdir(INBOX_WIN), ["dm.tn"])
+        self.assertTrue(s.running())
+
     def test_cancel_writes_nothing(self):
         s = self.s
         window = self.open_window()

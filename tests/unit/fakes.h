@@ -109,6 +109,10 @@ public:
             return from == other.from && to == other.to;
         }
     };
+    struct Failure {
+        std::size_t afterBytes;  // bytes handed over before the error
+        std::uint32_t code;
+    };
     // Counts itself in `open` while it lives, as a handle that is not yet closed.
     class Writer : public FileWriter {
     public:
@@ -117,18 +121,24 @@ public:
             ++open_;
         }
         ~Writer() override { --open_; }
-        void Write(std::string_view bytes) override { file_.append(bytes); }
+        void Write(std::string_view bytes) override {
+            if (failure && file_.size() + bytes.size() > failure->afterBytes) {
+                const std::size_t room =
+                    failure->afterBytes > file_.size() ? failure->afterBytes - file_.size() : 0;
+                file_.append(bytes.substr(0, room));
+                throw IoError(failure->code);
+            }
+            file_.append(bytes);
+        }
         void Close() override { Log(log_, "close: " + path_); }
+
+        std::optional<Failure> failure;  // a write that goes past afterBytes lands in part
 
     private:
         std::string& file_;
         std::string path_;
         std::vector<std::string>* log_;
         int& open_;
-    };
-    struct Failure {
-        std::size_t afterBytes;  // bytes handed over before the error
-        std::uint32_t code;
     };
 
     bool FileExists(const std::string& path) override { return files.count(path) > 0; }
@@ -201,7 +211,12 @@ public:
             throw IoError(kPathNotFound);
         }
         files[path].clear();
-        return std::make_unique<Writer>(files[path], path, log, openWriters);
+        auto writer = std::make_unique<Writer>(files[path], path, log, openWriters);
+        const auto writeFailure = writeFailures.find(path);
+        if (writeFailure != writeFailures.end()) {
+            writer->failure = writeFailure->second;
+        }
+        return writer;
     }
 
     // Files and directories of the pattern's directory whose names end in the pattern's text
@@ -256,8 +271,9 @@ public:
     static constexpr std::uint32_t kPathNotFound = 3;
     static constexpr std::uint32_t kAccessDenied = 5;
 
-    std::map<std::string, std::string> files;  // path -> bytes
-    std::map<std::string, Failure> failures;   // afterBytes 0: the file cannot be opened
+    std::map<std::string, std::string> files;      // path -> bytes
+    std::map<std::string, Failure> failures;       // afterBytes 0: the file cannot be opened
+    std::map<std::string, Failure> writeFailures;  // created, then full after afterBytes
     std::size_t pieceSize = 4096;
     std::size_t bytesHanded = 0;
     std::vector<CopyCall> copies;
