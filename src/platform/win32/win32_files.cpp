@@ -142,7 +142,7 @@ bool Win32Files::Remove(const std::string& path) {
 }
 
 std::unique_ptr<CopyLock> Win32Files::Lock(const std::string& path) {
-    return LockBetweenCopies("file " + path);
+    return LockBetweenCopies("file", path);
 }
 
 }  // namespace tarnel
