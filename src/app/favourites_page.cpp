@@ -10,12 +10,12 @@
 #include "core/favourites_page.h"
 #include "core/launch_count.h"
 #include "core/server_file.h"
+#include "core/text.h"
 
 namespace tarnel {
 
 namespace {
 
-constexpr const char* kTemporaryPageName = "favourites.html.tmp";
 constexpr std::size_t kFlushSize = 64 * 1024;
 
 // Gathers the page's small pieces into large writes: a row is a few hundred bytes, and there may
@@ -83,13 +83,15 @@ void WriteFavouritesPage(const std::string& serverDir, const std::string& progra
     // Held from the statistics' load to their store, and around the shared temporary file, so
     // that copies of the program started together take turns.
     const auto lock = profile.Lock(kStatisticsFile);
-    const std::string temporaryPath = serverDir + kTemporaryPageName;
+    const std::string pagePath = serverDir + kFavouritesPageName;
+    const std::string temporaryPath = TemporaryPathFor(pagePath);
     // A server directory that does not exist fails here, before anything is left behind.
     std::unique_ptr<FileWriter> file = files.Create(temporaryPath);
     try {
         WritePage(*file, serverDir, programDir, files, profile, statistics, clock);
+        file->Flush();
         file->Close();
-        files.Rename(temporaryPath, serverDir + kFavouritesPageName);
+        files.Rename(temporaryPath, pagePath);
     } catch (...) {
         file.reset();
         files.Remove(temporaryPath);

@@ -118,6 +118,7 @@ public:
         }
         ~Writer() override { --open_; }
         void Write(std::string_view bytes) override { file_.append(bytes); }
+        void Flush() override { Log(log_, "flush: " + path_); }
         void Close() override { Log(log_, "close: " + path_); }
 
     private:

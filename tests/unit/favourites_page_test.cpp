@@ -125,7 +125,7 @@ TEST_F(WriteFavouritesPageTest, AReadErrorKeepsTheEarlierPageAndTheStatistics) {
     statistics.text = "[10.0.0.9:1]\r\nConnects=1\r\n";
     ExpectNothingChangedBy(5);
     EXPECT_EQ(statistics.text, "[10.0.0.9:1]\r\nConnects=1\r\n");
-    EXPECT_EQ(files.removed, (std::vector<std::string>{kServerDir + "favourites.html.tmp"}));
+    EXPECT_EQ(files.removed, (std::vector<std::string>{kServerDir + "favourites.htm~"}));
 }
 
 TEST_F(WriteFavouritesPageTest, AMissingDirectoryFailsBeforeAnythingIsWritten) {
@@ -152,7 +152,7 @@ TEST_F(WriteFavouritesPageTest, StatisticsErrorsKeepTheEarlierPage) {
     statistics.refuseStores = true;
     EXPECT_THROW(Write(), WriteError);
     EXPECT_EQ(files.files[kPage], kEarlierPage);
-    EXPECT_EQ(files.files.count(kServerDir + "favourites.html.tmp"), 0u);
+    EXPECT_EQ(files.files.count(kServerDir + "favourites.htm~"), 0u);
 }
 
 TEST_F(WriteFavouritesPageTest, ASearchTheSystemRefusesListsNothing) {
