@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/program_windows.h"
+#include "app/statistics_profile.h"
 #include "core/command_line.h"
 #include "platform/win32/program_file.h"
 #include "platform/win32/win32_browser.h"
@@ -23,7 +24,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     app.Initialize(instance);
     app.SetTitle("Tarnel");
 
-    Win32Profile profile;
+    Win32Profile systemProfile;
     Win32Files files;
     Win32Browser browser;
     ui::Win32UserDialogs dialogs;
@@ -31,6 +32,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32Process process;
     Win32Registry registry;
     Win32StatisticsFile statistics;
+    StatisticsProfile profile(systemProfile, statistics);
     Win32Clock clock;
     Win32DdeConversation programManager;
     std::vector<std::string> arguments = SplitCommandLine(GetCommandLineA());

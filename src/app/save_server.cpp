@@ -1,8 +1,9 @@
 // The Save command; see save_server.h.
 #include "app/save_server.h"
 
-#include <memory>
 #include <string>
+
+#include "platform/replace_file.h"
 
 namespace tarnel {
 
@@ -11,16 +12,6 @@ namespace {
 // Blanks count as text: only a field with nothing in it is missing.
 bool AnyFieldEmpty(const ServerEntry& server) {
     return server.name.empty() || server.ip.empty() || server.port.empty();
-}
-
-// Beside the chosen file and no longer than its name, so that a path the system takes for the file
-// it also takes for the temporary one: the last character becomes "~" (or "$" where it is one).
-std::string TemporaryPathFor(const std::string& path) {
-    std::string temporary = path;
-    if (!temporary.empty()) {
-        temporary.back() = temporary.back() == '~' ? '$' : '~';
-    }
-    return temporary;
 }
 
 }  // namespace
@@ -43,17 +34,7 @@ void SaveServer(const ServerEntry& server, const std::string& requestFile, UserD
     }
     // The chosen file is replaced only once the new one is whole: a write that fails half way (a
     // full disk, a network drive gone) leaves the old file as it was.
-    const std::string temporaryPath = TemporaryPathFor(*path);
-    std::unique_ptr<FileWriter> file = files.Create(temporaryPath);
-    try {
-        file->Write(FormatServerFile(server));
-        file->Close();
-        files.Rename(temporaryPath, *path);
-    } catch (...) {
-        file.reset();
-        files.Remove(temporaryPath);
-        throw;
-    }
+    ReplaceFileBytes(files, *path, FormatServerFile(server));
 }
 
 }  // namespace tarnel

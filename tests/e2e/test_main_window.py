@@ -8,8 +8,8 @@ import shutil
 import time
 import urllib.parse
 
-from harness import (DRIVE_C, INBOX_WIN, PREFIX, SERVERS_WIN, TEST_ROOT_WIN, Case, child,
-                     control_ids)
+from harness import (DRIVE_C, INBOX_WIN, PREFIX, PROGRAM_DIR_WIN, SERVERS_WIN, TEST_ROOT_WIN, Case,
+                     child, control_ids)
 
 WS_TABSTOP = 0x00010000
 WS_CAPTION = 0x00C00000
@@ -360,4 +360,32 @@ class ProgramGroup(MainWindowCase):
         time.sleep(1)
         self.assertEqual(s.boxes(), [], "one refusal, one box")
         self.assertEqual(sorted(os.listdir(group)), ["Tarnel v2.0.lnk", "Tarnel web.lnk"])
+        self.assertEqual(s.close_main(window), 0)
+
+    def test_add_from_a_folder_with_brackets_and_blanks_makes_all_three_shortcuts(self):
+        s = self.s
+        group = start_menu_group()
+        shutil.rmtree(group, ignore_errors=True)
+        self.addCleanup(shutil.rmtree, group, True)
+        # Where a 32-bit program goes on 64-bit Windows.
+        folder = "C:\\Program Files (x86)\\Tarnel v2, (test)\\"
+        shutil.rmtree(s.host(folder), ignore_errors=True)
+        self.addCleanup(shutil.rmtree, s.host(folder), True)
+        shutil.copytree(s.host(PROGRAM_DIR_WIN), s.host(folder))
+        s.write_settings()
+        s.start(program=folder + "tarnel.exe")
+        window = s.main_window()
+        s.click(child(window, "kAddButton"))
+        items = {
+            "Tarnel v2.0.lnk": folder + "tarnel.exe",
+            "Tarnel web.lnk": folder + "Tarnel.url",
+            "Tarnel favourites.lnk": SERVERS_WIN + "favourites.html",
+        }
+        wait_until(lambda: os.path.isdir(group) and sorted(os.listdir(group)) == sorted(items),
+                   what="the three shortcuts")
+        for name, target in items.items():
+            with self.subTest(name):
+                with open(os.path.join(group, name), "rb") as f:
+                    self.assertIn(target.encode("latin-1") + b"\0", f.read())
+        self.assertEqual(s.boxes(), [])
         self.assertEqual(s.close_main(window), 0)

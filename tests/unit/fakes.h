@@ -130,6 +130,7 @@ public:
             }
             file_.append(bytes);
         }
+        void Flush() override { Log(log_, "flush: " + path_); }
         void Close() override { Log(log_, "close: " + path_); }
 
         std::optional<Failure> failure;  // a write that goes past afterBytes lands in part

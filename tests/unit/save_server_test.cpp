@@ -56,7 +56,8 @@ TEST_F(SaveServerTest, WritesTheThreeFieldsAsTypedBesideTheChosenFileAndRenamesO
     files.files[kChosen] = kOldFile;
     Save({" Demo ", "quake.example.net", "26000x"});
     EXPECT_EQ(files.files.at(kChosen), " Demo \r\nquake.example.net\r\n26000x\r\n");
-    EXPECT_EQ(fileLog, (std::vector<std::string>{"create: " + kTemporary, "close: " + kTemporary}));
+    EXPECT_EQ(fileLog, (std::vector<std::string>{"create: " + kTemporary, "flush: " + kTemporary,
+                                                 "close: " + kTemporary}));
     EXPECT_EQ(files.files.count(kTemporary), 0u);
     EXPECT_EQ(files.openWriters, 0);
     EXPECT_TRUE(dialogs.log.empty());
@@ -109,7 +110,7 @@ TEST_F(SaveServerTest, TheTemporaryFileLiesBesideTheChosenOneUnderANameAsLong) {
     } cases[] = {
         {"C:\\servers\\Demo.tn", "C:\\servers\\Demo.t~"},
         {"C:\\servers\\a", "C:\\servers\\~"},
-        {"C:\\servers\\backup.tn~", "C:\\servers\\backup.tn$"},
+        {"C:\\servers\\backup.tn~", "C:\\servers\\backup.tn_"},
         {"\\\\host\\share\\" + std::string(240, 'n') + ".tn",
          "\\\\host\\share\\" + std::string(240, 'n') + ".t~"},
     };
