@@ -27,7 +27,7 @@ run: build
 	scripts/run.sh $(ARGS)
 
 native: deps
-	cmake -S . -B $(NATIVE) -DTARNEL_WIN64_DIR=$(CURDIR)/$(X64) >/dev/null
+	cmake -S . -B $(NATIVE) -DTARNEL_WIN64_DIR=$(CURDIR)/$(X64) -DTARNEL_WIN32_DIR=$(CURDIR)/$(X86) >/dev/null
 	cmake --build $(NATIVE) -j $(JOBS)
 
 unit: native

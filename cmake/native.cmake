@@ -42,9 +42,23 @@ if(benchmark_FOUND)
 endif()
 
 set(TARNEL_WIN64_DIR "" CACHE PATH "Folder of the 64-bit program and its test helpers")
+set(TARNEL_WIN32_DIR "" CACHE PATH "Folder of the 32-bit program")
+# Both programs import nothing the oldest supported Windows lacks.
+if(TARNEL_WIN64_DIR AND TARNEL_WIN32_DIR)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME imports.oldest_windows
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/imports/check_imports.py
+                   ${TARNEL_WIN32_DIR}/tarnel.exe ${TARNEL_WIN64_DIR}/tarnel.exe)
+endif()
 if(TARNEL_WIN64_DIR AND EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt)
   add_subdirectory(tests/e2e)
 endif()
+
+# The pictures and icons in assets/ decode, with ImageMagick, to what scripts/make_artwork.py draws.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME artwork.decoded COMMAND ${Python3_EXECUTABLE}
+         ${CMAKE_SOURCE_DIR}/tests/artwork/decode_artwork.py ${CMAKE_SOURCE_DIR})
+set_tests_properties(artwork.decoded PROPERTIES LABELS unit TIMEOUT 300)
 
 # The sources keep the project's format.
 find_program(CLANG_FORMAT clang-format)

@@ -1,6 +1,9 @@
 # tarnel.exe, statically linked so that it runs on a bare Windows, the Win32 helpers of the
 # end-to-end tests and the Win32 benchmarks.
 enable_language(RC)
+# The oldest Windows supported is Windows 7 (README, and the manifest's first supportedOS): the
+# headers then offer nothing newer, and the imports test checks the programs for the rest.
+add_compile_definitions(_WIN32_WINNT=0x0601)
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
 file(GLOB UI_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/ui/*.cpp)
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
@@ -8,11 +11,11 @@ file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
 add_executable(tarnel WIN32 ${CORE_SOURCES} ${PLATFORM_SOURCES} ${UI_SOURCES} ${APP_SOURCES}
                             ${CMAKE_SOURCE_DIR}/assets/tarnel.rc)
 target_include_directories(tarnel PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_compile_definitions(tarnel PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501)
+target_compile_definitions(tarnel PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
 # Small and quick to load: the program does little work, its size is what a user waits for.
 target_compile_options(tarnel PRIVATE -Os -ffunction-sections -fdata-sections)
 target_link_options(tarnel PRIVATE -static -s -Wl,--gc-sections)
-# comdlg32, shell32, ole32 and urlmon are loaded when a command first needs them.
+# comdlg32, shell32 and ole32 are loaded when a command first needs them.
 target_link_libraries(tarnel PRIVATE comctl32 advapi32 gdi32 user32)
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/win32/CMakeLists.txt)

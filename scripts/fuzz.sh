@@ -16,7 +16,7 @@ seed() {
   [ -e "$corpus/$name" ] || printf '%b' "$text" >"$corpus/$name"
 }
 
-for target in command_line_fuzz server_file_fuzz; do
+for target in command_line_fuzz server_file_fuzz server_link_fuzz; do
   binary=$build/tests/fuzz/$target
   if [ ! -x "$binary" ]; then
     echo "$binary is missing: build the target fuzz_targets first" >&2
@@ -34,6 +34,10 @@ for target in command_line_fuzz server_file_fuzz; do
     server_file_fuzz)
       seed "$corpus" plain 'Deathmatch\r\n192.168.0.10\r\n26000\r\nfourth\r\n'
       seed "$corpus" odd 'name\nstill name\r\r\n\x1a26000'
+      ;;
+    server_link_fuzz)
+      seed "$corpus" connect 'tarnel://connect/127.0.0.1:26001/My%20Server'
+      seed "$corpus" check 'TARNEL://Check/quake.example.org/caf%C3%A9%22%3B/'
       ;;
   esac
   echo "fuzzing $target for $seconds s"

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 # Draws all of the program's pictures and icons from simple shapes and its own pixel fonts, and writes
-# them into assets/; standard library only, deterministic, so a rerun rewrites the same bytes.
+# them into assets/ through imagefiles.py; standard library only, deterministic: a rerun rewrites the same bytes.
 """Regenerates the artwork in assets/: python3 scripts/make_artwork.py"""
 
+import collections
 import math
 import os
-import struct
+
+import imagefiles
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "assets")
 
@@ -375,150 +377,15 @@ def median_cut(pixels, limit):
     return [[nearest[p] for p in row] for row in pixels]
 
 
-def palette_of(pixels):
-    """The colours used, darkest first, and each pixel as an index into them."""
-    used = sorted({p for row in pixels for p in row}, key=lambda c: (c[0] * 299 + c[1] * 587 + c[2] * 114, c))
-    index = {c: i for i, c in enumerate(used)}
-    return used, [[index[p] for p in row] for row in pixels]
-
-
-# ----------------------------------------------------------------------------------------------
-# File encoders.
-
-
-def require_colours(count, limit):
-    if count > limit:
-        raise ValueError("%d colours, at most %d allowed" % (count, limit))
-
-
-def bmp_bytes(pixels, max_colours):
-    """An uncompressed 8-bit bottom-up Windows bitmap whose palette is exactly the colours used."""
-    height, width = len(pixels), len(pixels[0])
-    palette, indices = palette_of(pixels)
-    require_colours(len(palette), max_colours)
-    stride = (width + 3) & ~3
-    bits = b"".join(bytes(row) + b"\0" * (stride - width) for row in reversed(indices))
-    table = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in palette)
-    offset = 14 + 40 + len(table)
-    header = struct.pack("<2sIHHI", b"BM", offset + len(bits), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(bits), 3780, 3780, len(palette), 0)
-    return header + info + table + bits
-
-
-def ico_bytes(pixels, opaque, bits_per_pixel, palette=None):
-    """A one-image icon: a bits_per_pixel colour image and its AND mask (set where not opaque).
-    Without a palette the colours used make one; black comes first, for the transparent pixels."""
-    height, width = len(pixels), len(pixels[0])
-    size = 1 << bits_per_pixel
-    if palette is None:
-        used = sorted({p for y, row in enumerate(pixels) for x, p in enumerate(row) if opaque[y][x]})
-        palette = [(0, 0, 0)] + [c for c in used if c != (0, 0, 0)]
-    require_colours(len(palette), size)
-    index = {c: i for i, c in enumerate(palette)}
-    palette = list(palette) + [(0, 0, 0)] * (size - len(palette))
-    rows = []
-    for y in reversed(range(height)):
-        row = [index[pixels[y][x]] if opaque[y][x] else index[(0, 0, 0)] for x in range(width)]
-        if bits_per_pixel == 8:
-            rows.append(bytes(row))
-        else:
-            rows.append(bytes((row[x] << 4) | row[x + 1] for x in range(0, width, 2)))
-    xor_bits = b"".join(rows)
-    and_stride = ((width + 31) // 32) * 4
-    and_rows = []
-    for y in reversed(range(height)):
-        bits = bytearray(and_stride)
-        for x in range(width):
-            if not opaque[y][x]:
-                bits[x // 8] |= 0x80 >> (x % 8)
-        and_rows.append(bytes(bits))
-    and_bits = b"".join(and_rows)
-    table = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in palette)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, bits_per_pixel, 0,
-                       len(xor_bits) + len(and_bits), 0, 0, 0, 0)
-    image = info + table + xor_bits + and_bits
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", width, height, size if size < 256 else 0, 0, 1, bits_per_pixel, len(image), 22)
-    return directory + entry + image
-
-
-def lzw_codes(indices, min_code_size):
-    """GIF's variable-width LZW: yields (code, width) pairs, a clear code first and again when the table fills."""
-    clear, end = 1 << min_code_size, (1 << min_code_size) + 1
-    table, next_code, width = {}, end + 1, min_code_size + 1
-    yield clear, width
-    prefix = indices[0]
-    for k in indices[1:]:
-        if (prefix, k) in table:
-            prefix = table[(prefix, k)]
-            continue
-        yield prefix, width
-        if next_code < 4095:
-            table[(prefix, k)] = next_code
-            next_code += 1
-            if next_code > (1 << width) and width < 12:
-                width += 1
-        else:
-            yield clear, width
-            table, next_code, width = {}, end + 1, min_code_size + 1
-        prefix = k
-    yield prefix, width
-    yield end, width
-
-
-def gif_bytes(pixels, max_colours=256):
-    height, width = len(pixels), len(pixels[0])
-    palette, indices = palette_of(pixels)
-    require_colours(len(palette), max_colours)
-    depth = max(1, (len(palette) - 1).bit_length())
-    palette = palette + [(0, 0, 0)] * ((1 << depth) - len(palette))
-    min_code_size = max(2, depth)
-    acc, nbits, data = 0, 0, bytearray()
-    for code, code_width in lzw_codes([i for row in indices for i in row], min_code_size):
-        acc |= code << nbits
-        nbits += code_width
-        while nbits >= 8:
-            data.append(acc & 0xFF)
-            acc >>= 8
-            nbits -= 8
-    if nbits:
-        data.append(acc & 0xFF)
-    blocks = b"".join(bytes([len(data[i:i + 255])]) + bytes(data[i:i + 255]) for i in range(0, len(data), 255))
-    screen = struct.pack("<6sHHBBB", b"GIF89a", width, height, 0x80 | ((depth - 1) << 4) | (depth - 1), 0, 0)
-    table = b"".join(bytes(c) for c in palette)
-    image = struct.pack("<BHHHHB", 0x2C, 0, 0, width, height, 0)
-    return screen + table + image + bytes([min_code_size]) + blocks + b"\0;"
-
-
-def header_facts(name, data):
-    """Reads back what a written file claims: (width, height, bits per pixel, palette size, images)."""
-    kind = name.lower().rsplit(".", 1)[1]
-    if kind == "bmp":
-        _, width, height, _, bits, compression, _, _, _, colours, _ = struct.unpack_from("<IiiHHIIiiII", data, 14)
-        if data[:2] != b"BM" or compression != 0:
-            raise ValueError("%s: not an uncompressed bitmap" % name)
-        return width, height, bits, colours, 1
-    if kind == "ico":
-        _, kind_code, images = struct.unpack_from("<HHH", data, 0)
-        _, width, height, _, bits, _, _, _, _, _, _ = struct.unpack_from("<IiiHHIIiiII", data, 22)
-        if kind_code != 1:
-            raise ValueError("%s: not an icon" % name)
-        return width, height // 2, bits, 1 << bits, images
-    signature, width, height, packed = struct.unpack_from("<6sHHB", data, 0)
-    if signature != b"GIF89a" or not packed & 0x80:
-        raise ValueError("%s: not a GIF with a global colour table" % name)
-    return width, height, 8, 2 << (packed & 7), 1
-
-
-def save(name, data, width, height, bits_per_pixel, max_colours):
+def save(art):
     """Writes one file after checking that its own header keeps to the limits it must meet."""
-    facts = header_facts(name, data)
-    wanted = (width, height, bits_per_pixel, 1)
-    if (facts[0], facts[1], facts[2], facts[4]) != wanted or facts[3] > max_colours:
+    facts = imagefiles.header_facts(art.name, art.data)
+    wanted = (art.width, art.height, art.bits_per_pixel, 1)
+    if (facts[0], facts[1], facts[2], facts[4]) != wanted or facts[3] > art.max_colours:
         raise ValueError("%s: %dx%d, %d bits, %d colours, %d images; wanted %dx%d, %d bits, at most %d colours, "
-                         "one image" % ((name,) + facts + (width, height, bits_per_pixel, max_colours)))
-    with open(os.path.join(ASSETS, name), "wb") as f:
-        f.write(data)
+                         "one image" % ((art.name,) + facts + wanted[:3] + (art.max_colours,)))
+    with open(os.path.join(ASSETS, art.name), "wb") as f:
+        f.write(art.data)
 
 
 # ----------------------------------------------------------------------------------------------
@@ -914,17 +781,37 @@ def button_picture(word, top_colour, bottom_colour):
 # ----------------------------------------------------------------------------------------------
 
 
+# One written file: what the program expects of it, the pixels drawn (with, for an icon, where it is
+# opaque) and the file's bytes.
+Artwork = collections.namedtuple("Artwork", "name width height bits_per_pixel max_colours pixels opaque data")
+
+
+def artwork():
+    """Draws every picture and icon and encodes each into its file, in the order they are written."""
+    status, folder, browser, console = (status_picture(), help_folder_picture(), help_browser_picture(),
+                                        help_console_picture())
+    runner, runner_opaque = runner_icon()
+    emblem, emblem_opaque, emblem_palette = emblem_icon()
+    banner = banner_picture()
+    join = button_picture("JOIN", (150, 255, 120), (30, 160, 30))
+    info = button_picture("INFO", (255, 230, 120), (230, 110, 20))
+    return [
+        Artwork("status.bmp", 268, 99, 8, 50, status, None, imagefiles.bmp_bytes(status, 50)),
+        Artwork("help1.bmp", 81, 68, 8, 25, folder, None, imagefiles.bmp_bytes(folder, 25)),
+        Artwork("help2.bmp", 81, 68, 8, 32, browser, None, imagefiles.bmp_bytes(browser, 32)),
+        Artwork("help3.bmp", 98, 68, 8, 32, console, None, imagefiles.bmp_bytes(console, 32)),
+        Artwork("tarnel.ico", 32, 32, 8, 256, runner, runner_opaque, imagefiles.ico_bytes(runner, runner_opaque, 8)),
+        Artwork("form.ico", 32, 32, 4, 16, emblem, emblem_opaque,
+                imagefiles.ico_bytes(emblem, emblem_opaque, 4, emblem_palette)),
+        Artwork("servers.GIF", 395, 67, 8, 256, banner, None, imagefiles.gif_bytes(banner)),
+        Artwork("join.gif", 20, 10, 8, 256, join, None, imagefiles.gif_bytes(join)),
+        Artwork("info.gif", 20, 10, 8, 256, info, None, imagefiles.gif_bytes(info)),
+    ]
+
+
 def main():
-    save("status.bmp", bmp_bytes(status_picture(), 50), 268, 99, 8, 50)
-    save("help1.bmp", bmp_bytes(help_folder_picture(), 25), 81, 68, 8, 25)
-    save("help2.bmp", bmp_bytes(help_browser_picture(), 32), 81, 68, 8, 32)
-    save("help3.bmp", bmp_bytes(help_console_picture(), 32), 98, 68, 8, 32)
-    save("tarnel.ico", ico_bytes(*runner_icon(), bits_per_pixel=8), 32, 32, 8, 256)
-    pixels, opaque, palette = emblem_icon()
-    save("form.ico", ico_bytes(pixels, opaque, 4, palette), 32, 32, 4, 16)
-    save("servers.GIF", gif_bytes(banner_picture()), 395, 67, 8, 256)
-    save("join.gif", gif_bytes(button_picture("JOIN", (150, 255, 120), (30, 160, 30))), 20, 10, 8, 256)
-    save("info.gif", gif_bytes(button_picture("INFO", (255, 230, 120), (230, 110, 20))), 20, 10, 8, 256)
+    for art in artwork():
+        save(art)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include "app/favourites_page.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "app/launch_count_batch.h"
@@ -10,12 +11,12 @@
 #include "core/favourites_page.h"
 #include "core/launch_count.h"
 #include "core/server_file.h"
+#include "core/text.h"
 
 namespace tarnel {
 
 namespace {
 
-constexpr const char* kTemporaryPageName = "favourites.html.tmp";
 constexpr std::size_t kFlushSize = 64 * 1024;
 
 // Gathers the page's small pieces into large writes: a row is a few hundred bytes, and there may
@@ -48,9 +49,15 @@ std::vector<DirectoryEntry> ServerFileEntries(Files& files, const std::string& s
     }
 }
 
-ServerEntry ReadServerEntry(Files& files, const std::string& path) {
+// Nothing for a file that cannot be read through (held open by another program, a name the file
+// system refuses): one such file must not cost the page all the others. Half a file is no entry.
+std::optional<ServerEntry> ReadServerEntry(Files& files, const std::string& path) {
     ServerFileReader reader;
-    files.ReadPieces(path, [&reader](std::string_view piece) { return reader.Feed(piece); });
+    try {
+        files.ReadPieces(path, [&reader](std::string_view piece) { return reader.Feed(piece); });
+    } catch (const IoError&) {
+        return std::nullopt;
+    }
     return reader.Entry();
 }
 
@@ -61,18 +68,23 @@ void WritePage(FileWriter& file, const std::string& serverDir, const std::string
     page.Add(text.Opening());
     LaunchCountBatch counts(profile, statistics);
     std::int32_t number = 0;
+    std::int32_t unreadable = 0;
     for (const DirectoryEntry& found : ServerFileEntries(files, serverDir)) {
         if (found.directory) {
             continue;
         }
-        const ServerEntry entry = ReadServerEntry(files, serverDir + found.name);
-        const std::int32_t count = counts.SeedAndRead(StatisticsKey(entry.ip, entry.port));
-        page.Add(text.Row(++number, found.name, entry, count));
+        const std::optional<ServerEntry> entry = ReadServerEntry(files, serverDir + found.name);
+        if (!entry) {
+            ++unreadable;
+            continue;
+        }
+        const std::int32_t count = counts.SeedAndRead(StatisticsKey(entry->ip, entry->port));
+        page.Add(text.Row(++number, found.name, *entry, count));
     }
     counts.Store();
     const std::string date = clock.Date();
     const std::string time = clock.Time();
-    page.Add(text.Ending(date, time));
+    page.Add(text.Ending(date, time, unreadable));
     page.Flush();
 }
 
@@ -83,13 +95,15 @@ void WriteFavouritesPage(const std::string& serverDir, const std::string& progra
     // Held from the statistics' load to their store, and around the shared temporary file, so
     // that copies of the program started together take turns.
     const auto lock = profile.Lock(kStatisticsFile);
-    const std::string temporaryPath = serverDir + kTemporaryPageName;
+    const std::string pagePath = serverDir + kFavouritesPageName;
+    const std::string temporaryPath = TemporaryPathFor(pagePath);
     // A server directory that does not exist fails here, before anything is left behind.
     std::unique_ptr<FileWriter> file = files.Create(temporaryPath);
     try {
         WritePage(*file, serverDir, programDir, files, profile, statistics, clock);
+        file->Flush();
         file->Close();
-        files.Rename(temporaryPath, serverDir + kFavouritesPageName);
+        files.Rename(temporaryPath, pagePath);
     } catch (...) {
         file.reset();
         files.Remove(temporaryPath);

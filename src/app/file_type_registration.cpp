@@ -2,7 +2,9 @@
 #include "app/file_type_registration.h"
 
 #include <memory>
+#include <optional>
 #include <variant>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/file_type_registration.h"
@@ -12,35 +14,21 @@ namespace tarnel {
 namespace {
 
 // Holds one key open at a time: the writes of the table come grouped by key, and each new key
-// replaces the one before.
+// replaces the one before. A write is false when the root refuses its key or its value.
 class RegistrationWriter {
 public:
-    explicit RegistrationWriter(Registry& registry) : registry_(registry) {}
+    RegistrationWriter(Registry& registry, RegistryRoot root) : registry_(registry), root_(root) {}
 
-    void Write(const RegistryWrite& write) {
+    bool Write(const RegistryWrite& write) {
         if (!key_ || write.key != keyPath_) {
-            Open(write.key);
+            key_.reset();
+            keyPath_ = write.key;
+            key_ = registry_.CreateKey(root_, write.key);
         }
-        if (!key_ || !SetValue(*key_, write)) {
-            throw RegistryWriteError(write.valueName);
-        }
+        return key_ && SetValue(*key_, write);
     }
 
 private:
-    // On current Windows a user without administrator rights may not write the machine's part
-    // of the classes root; the current user's classes then take the whole registration, and the
-    // shell reads them as part of the classes root.
-    void Open(const std::string& path) {
-        key_.reset();
-        keyPath_ = path;
-        key_ = registry_.CreateKey(root_, path);
-        if (!key_ && !rootSettled_) {
-            root_ = RegistryRoot::CurrentUserClasses;
-            key_ = registry_.CreateKey(root_, path);
-        }
-        rootSettled_ = true;
-    }
-
     static bool SetValue(RegistryKey& key, const RegistryWrite& write) {
         if (const auto* text = std::get_if<std::string>(&write.data)) {
             return key.SetString(write.valueName, *text);
@@ -49,24 +37,39 @@ private:
     }
 
     Registry& registry_;
-    RegistryRoot root_ = RegistryRoot::Classes;
-    bool rootSettled_ = false;
+    RegistryRoot root_;
     std::string keyPath_;
     std::unique_ptr<RegistryKey> key_;
 };
 
-void WriteRegistration(Registry& registry, const std::string& programPath) {
-    RegistrationWriter writer(registry);
-    for (const RegistryWrite& write : FileTypeRegistration(programPath)) {
-        writer.Write(write);
+// The whole table under one root; the value refused, if any.
+std::optional<std::string> WriteRegistration(Registry& registry, RegistryRoot root,
+                                             const std::vector<RegistryWrite>& table) {
+    RegistrationWriter writer(registry, root);
+    for (const RegistryWrite& write : table) {
+        if (!writer.Write(write)) {
+            return write.valueName;
+        }
     }
+    return std::nullopt;
 }
 
 }  // namespace
 
-// The shell is told only once the last key is closed, so that it reads the finished registration.
+// On current Windows a user without administrator rights may not write the machine's part of
+// the classes root, and through that root a new key goes to the machine's part while a value of a
+// key the user already has goes to the user's: any refusal there can come at any key. The whole
+// registration then goes again to the current user's classes, which the shell reads as part of the
+// classes root, so that one root always holds all of it. The shell is told only once the last key
+// is closed, so that it reads the finished registration.
 void RegisterFileType(Registry& registry, const std::string& programPath) {
-    WriteRegistration(registry, programPath);
+    const std::vector<RegistryWrite> table = FileTypeRegistration(programPath);
+    if (WriteRegistration(registry, RegistryRoot::Classes, table)) {
+        if (const auto refused =
+                WriteRegistration(registry, RegistryRoot::CurrentUserClasses, table)) {
+            throw RegistryWriteError(*refused);
+        }
+    }
     registry.NotifyAssociationsChanged();
 }
 

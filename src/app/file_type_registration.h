@@ -7,10 +7,11 @@
 
 namespace tarnel {
 
-// Writes the whole registration under the classes root or, when the system refuses the first key
-// there, under the current user's classes, then tells the shell that associations changed. Throws
-// RegistryWriteError naming the first value that could not be written, after which nothing more is
-// written and the shell is not told. Every key is closed on every path.
+// Writes the whole registration under the classes root or, when the system refuses any key or
+// value there, the whole of it again under the current user's classes, then tells the shell that
+// associations changed. Throws RegistryWriteError naming the first value the user's classes
+// refused, after which nothing more is written and the shell is not told. Every key is closed on
+// every path.
 void RegisterFileType(Registry& registry, const std::string& programPath);
 
 }  // namespace tarnel

@@ -32,9 +32,9 @@ void LaunchQuake(bool startFlag, const ServerEntry& entry, const std::string& qu
         WriteLaunchScript(startFlag, entry, quakeCommandLine, services.files);
     }
 
+    // The texts keep their order, but the count waits for Quake's start: a launch that did not
+    // happen is not counted.
     ShowStatus(services.status, kUpdatingStatistics);
-    IncrementLaunchCount(services.profile, StatisticsKey(entry.ip, entry.port));
-
     ShowStatus(services.status, kLaunching);
     // A command line without a directory runs Quake from where the program already is.
     const std::string directory = QuakeDirectory(quakeCommandLine);
@@ -42,6 +42,7 @@ void LaunchQuake(bool startFlag, const ServerEntry& entry, const std::string& qu
         services.process.ChangeDirectory(directory);
     }
     services.process.Start(QuakeCommand(quakeCommandLine));
+    IncrementLaunchCount(services.profile, StatisticsKey(entry.ip, entry.port));
 }
 
 }  // namespace tarnel

@@ -5,6 +5,7 @@
 #include "app/program_windows.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
+#include "app/statistics_profile.h"
 #include "core/command_line.h"
 #include "platform/win32/program_file.h"
 #include "platform/win32/win32_browser.h"
@@ -26,7 +27,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     app.Initialize(instance, kApplicationIcon);
     app.SetTitle("Tarnel");
 
-    Win32Profile profile;
+    Win32Profile systemProfile;
     Win32Files files;
     Win32Browser browser;
     ui::Win32UserDialogs dialogs;
@@ -34,6 +35,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32Process process;
     Win32Registry registry;
     Win32StatisticsFile statistics;
+    StatisticsProfile profile(systemProfile, statistics);
     Win32Clock clock;
     Win32DdeConversation programManager;
     std::vector<std::string> arguments = SplitCommandLine(GetCommandLineA());

@@ -1,6 +1,10 @@
 // The Save command; see save_server.h.
 #include "app/save_server.h"
 
+#include <string>
+
+#include "platform/replace_file.h"
+
 namespace tarnel {
 
 namespace {
@@ -28,9 +32,9 @@ void SaveServer(const ServerEntry& server, const std::string& requestFile, UserD
     if (!path) {
         return;
     }
-    std::unique_ptr<FileWriter> file = files.Create(*path);
-    file->Write(FormatServerFile(server));
-    file->Close();
+    // The chosen file is replaced only once the new one is whole: a write that fails half way (a
+    // full disk, a network drive gone) leaves the old file as it was.
+    ReplaceFileBytes(files, *path, FormatServerFile(server));
 }
 
 }  // namespace tarnel

@@ -18,8 +18,9 @@ inline constexpr const char* kMissingServerFieldsWarning =
 SaveQuestion ServerSaveQuestion(const std::string& requestFile, const std::string& serverName);
 
 // Warns and writes nothing when the name, IP or port is empty; otherwise asks where to save and
-// writes the three fields as typed, replacing the chosen file without a question. A file error
-// escapes as IoError; a file created before it stays.
+// writes the three fields as typed, replacing the chosen file without a question. The file is
+// written beside the chosen one and renamed over it: a file error escapes as IoError and leaves
+// the chosen file as it was, and no temporary file behind.
 void SaveServer(const ServerEntry& server, const std::string& requestFile, UserDialogs& dialogs,
                 SaveDialog& saveDialog, Files& files);
 

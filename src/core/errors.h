@@ -36,6 +36,13 @@ public:
         : std::runtime_error("Failed to set data for '" + valueName + "'") {}
 };
 
+// Quake, which the system could not start: the command line as given, and the system's reason.
+class StartError : public std::runtime_error {
+public:
+    StartError(const std::string& commandLine, const std::string& reason)
+        : std::runtime_error("Quake could not be started: " + commandLine + "\r\n" + reason) {}
+};
+
 // The text the default error report shows: a "." is added when the last character sorts after ".".
 std::string ErrorReportText(const std::string& message);
 

@@ -25,8 +25,10 @@ public:
     // The two lines of one server; `number` counts the rows from 1.
     std::string Row(std::int32_t number, std::string_view fileName, const ServerEntry& entry,
                     std::int32_t launchCount) const;
-    // The closing and footer lines.
-    std::string Ending(std::string_view date, std::string_view time) const;
+    // The closing and footer lines. The footer says how many server files could not be read and
+    // are missing from the list, when any are.
+    std::string Ending(std::string_view date, std::string_view time,
+                       std::int32_t unreadableFiles = 0) const;
 
 private:
     std::string serverDir_;   // escaped

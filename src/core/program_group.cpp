@@ -5,12 +5,20 @@
 
 namespace tarnel {
 
+namespace {
+
+std::string Quoted(std::string_view argument) {
+    return "\"" + std::string(argument) + "\"";
+}
+
+}  // namespace
+
 std::string CreateGroupCommand(std::string_view group) {
-    return "[CreateGroup(" + std::string(group) + ")]\r\n";
+    return "[CreateGroup(" + Quoted(group) + ")]\r\n";
 }
 
 std::string AddItemCommand(std::string_view commandLine, std::string_view title) {
-    return "[AddItem(" + std::string(commandLine) + "," + std::string(title) + ")]\r\n";
+    return "[AddItem(" + Quoted(commandLine) + "," + Quoted(title) + ")]\r\n";
 }
 
 std::vector<std::string> ProgramGroupCommands(const std::string& programPath,

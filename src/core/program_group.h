@@ -1,5 +1,6 @@
 // The Program Manager commands that make the program's Start-menu group with its three icons.
-// Arguments go in as they are: Program Manager's command language has no quoting to offer.
+// Every argument goes in double quotes: unquoted, the Program Manager's parser ends an argument at
+// the first bracket or comma, so a path like "C:\Program Files (x86)\..." would be cut.
 #pragma once
 #include <string>
 #include <string_view>
@@ -11,10 +12,11 @@ inline constexpr const char* kProgramManagerService = "progman";
 inline constexpr const char* kProgramManagerTopic = "progman";
 inline constexpr const char* kProgramGroupName = "Tarnel";
 
-// "[CreateGroup(<group>)]" and CR LF.
+// '[CreateGroup("<group>")]' and CR LF.
 std::string CreateGroupCommand(std::string_view group);
 
-// "[AddItem(<command line>,<title>)]" and CR LF.
+// '[AddItem("<command line>","<title>")]' and CR LF. A path holds no double quote (the file
+// system refuses one in a name), and the titles are the program's own.
 std::string AddItemCommand(std::string_view commandLine, std::string_view title);
 
 // The group's commands in the order they are sent: CreateGroup, then one AddItem for the program,

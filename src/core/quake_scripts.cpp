@@ -87,6 +87,9 @@ std::string ScriptValue(std::string_view value) {
     std::string safe;
     safe.reserve(value.size());
     for (const char c : value) {
+        if (safe.size() == kScriptValueLimit) {
+            break;
+        }
         if (c != '"' && c != ';' && static_cast<unsigned char>(c) >= 32) {
             safe += c;
         }

@@ -11,6 +11,9 @@ namespace tarnel {
 
 inline constexpr int kFunctionKeyCount = 5;  // F1..F5 each run a key script
 inline constexpr std::size_t kKeyLabelLimit = 255;
+// The most bytes of one value a script carries, so that every line stays far inside the engines'
+// command buffers (a line too long for one makes it drop the whole script).
+inline constexpr std::size_t kScriptValueLimit = 250;
 inline constexpr const char* kNoKeyLabel = "(none)";
 inline constexpr const char* kServerListScriptName = "slist.cfg";
 inline constexpr const char* kLaunchScriptName = "tnrun.cfg";
@@ -29,7 +32,9 @@ std::string KeyScriptName(int key);
 std::string QuakeCommand(std::string_view commandLine);
 
 // A value as it may stand in a script: without double quotes, semicolons and bytes below 32, so
-// that it can never end its line or command and start one of its own.
+// that it can never end its line or command and start one of its own, and then cut to its first
+// kScriptValueLimit bytes. Quake reads its scripts byte by byte and shows each byte as one glyph
+// of its own font, so every byte is a character there.
 std::string ScriptValue(std::string_view value);
 
 // Five lines: the server's name as a comment, the header, a message, "port" and "connect".

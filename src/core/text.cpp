@@ -38,4 +38,13 @@ std::string WithTrailingBackslash(std::string_view dir) {
     return result;
 }
 
+std::string TemporaryPathFor(std::string_view path) {
+    std::string temporary(path);
+    if (!temporary.empty()) {
+        char& last = temporary.back();
+        last = last == '~' ? '_' : '~';
+    }
+    return temporary;
+}
+
 }  // namespace tarnel

@@ -13,8 +13,8 @@ public:
     virtual bool Open(const std::string& service, const std::string& topic) = 0;
     virtual bool IsOpen() const = 0;
     // Hands the whole command text to the server as one execute transaction. True once the server
-    // has taken it, whether or not it carried the command out; false with no conversation, or when
-    // the transaction could not be started or the server never took it up.
+    // has acknowledged it; false with no conversation, when the transaction could not be started,
+    // when the server never answered, and when it refused the command or was busy.
     virtual bool Execute(const std::string& command) = 0;
     // Ends the conversation; nothing happens when none is open.
     virtual void Close() = 0;

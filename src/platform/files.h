@@ -16,6 +16,9 @@ class FileWriter {
 public:
     virtual ~FileWriter() = default;
     virtual void Write(std::string_view bytes) = 0;
+    // Hands everything written so far to the disk, so that a rename after it never names a file
+    // whose bytes are still on their way.
+    virtual void Flush() = 0;
     virtual void Close() = 0;
 };
 
@@ -48,8 +51,9 @@ public:
     // attributes (hidden, system, directories too), in the order the system finds them. Nothing
     // matching is an empty list; a search the system refuses throws IoError.
     virtual std::vector<DirectoryEntry> List(const std::string& pattern) = 0;
-    // Gives a file a new name, replacing any file of that name. Throws IoError when the system
-    // refuses.
+    // Gives a file a new name, replacing any file of that name in one step: the old name leads to
+    // the old file or the new one, never to neither, and the change is on the disk before the call
+    // returns. Throws IoError when the system refuses.
     virtual void Rename(const std::string& from, const std::string& to) = 0;
     // Removes a file; false when the system refuses. For clean-up on paths that already fail.
     virtual bool Remove(const std::string& path) = 0;

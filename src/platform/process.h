@@ -11,7 +11,8 @@ public:
     // with the system's code when refused.
     virtual void ChangeDirectory(const std::string& directory) = 0;
     // Starts the whole command line as a program of its own, its window restored, and returns at
-    // once. A command that cannot start is not reported.
+    // once, without waiting for it. Throws StartError with the system's reason when no program
+    // started.
     virtual void Start(const std::string& commandLine) = 0;
 };
 

@@ -18,7 +18,7 @@ class SaveDialog {
 public:
     virtual ~SaveDialog() = default;
     // Runs the dialog modally: the chosen path, or nothing when the user cancels. An existing file
-    // is chosen without a question.
+    // is chosen without a question. A dialog that fails throws, with the system's code.
     virtual std::optional<std::string> ChooseSavePath(const SaveQuestion& question) = 0;
 };
 

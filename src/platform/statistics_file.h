@@ -13,8 +13,8 @@ public:
     // The file's bytes; nothing when there is no such file. Throws IoError when it exists but
     // cannot be read.
     virtual std::optional<std::string> Load() = 0;
-    // Replaces the file's bytes, creating it when missing. Throws WriteError when the system
-    // refuses.
+    // Replaces the file's bytes in one step, creating it when missing: a refusal or a crash on the
+    // way leaves the old bytes whole. Throws WriteError when the system refuses.
     virtual void Store(const std::string& text) = 0;
 };
 

@@ -6,7 +6,10 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "platform/win32/system_library.h"
 #include "ui/application.h"
@@ -16,6 +19,18 @@ namespace tarnel::ui {
 namespace {
 
 enum class Outcome { Chosen, Cancelled, BufferTooSmall, InvalidProposal };
+
+// The dialog itself failed: said as an error, never taken for a cancel, so that the user does not
+// believe the server was saved.
+[[noreturn]] void ThrowDialogFailure(const std::string& reason) {
+    throw std::runtime_error("The save dialog could not be shown: " + reason);
+}
+
+std::string HexCode(DWORD code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04lX", static_cast<unsigned long>(code));
+    return text;
+}
 
 // Description and pattern, each ended by a zero, and one more zero after the last entry.
 std::string FilterList(const SaveQuestion& question) {
@@ -44,18 +59,20 @@ Outcome RunDialog(const SaveQuestion& question, const std::string& filter, std::
     auto error =
         SystemFunction<decltype(CommDlgExtendedError)>("comdlg32.dll", "CommDlgExtendedError");
     if (!ask || !error) {
-        return Outcome::Cancelled;
+        ThrowDialogFailure("comdlg32.dll is missing");
     }
     if (ask(&dialog)) {
         return Outcome::Chosen;
     }
-    switch (error()) {
+    switch (const DWORD code = error()) {
+        case 0:
+            return Outcome::Cancelled;
         case FNERR_BUFFERTOOSMALL:
             return Outcome::BufferTooSmall;
         case FNERR_INVALIDFILENAME:
             return Outcome::InvalidProposal;
         default:
-            return Outcome::Cancelled;
+            ThrowDialogFailure("common dialog error " + HexCode(code));
     }
 }
 

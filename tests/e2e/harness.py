@@ -370,10 +370,11 @@ class Session:
 
     # The program
 
-    def start(self, *args):
-        """Starts tarnel.exe with these arguments, as Wine quotes them into a command line."""
+    def start(self, *args, program=PROGRAM_WIN):
+        """Starts tarnel.exe (or the copy at `program`) with these arguments, as Wine quotes them
+        into a command line."""
         out = log_file(self.name + ".wine.log")
-        self.program = subprocess.Popen(["wine", PROGRAM_WIN] + list(args), env=wine_env(),
+        self.program = subprocess.Popen(["wine", program] + list(args), env=wine_env(),
                                         stdout=out, stderr=out, stdin=subprocess.DEVNULL,
                                         cwd=DRIVE_C)
         out.close()

@@ -6,8 +6,8 @@ import os
 import subprocess
 import time
 
-from harness import (DRIVE_C, PROGRAM_WIN, QUAKE_WIN, SERVERS_WIN, TEST_ROOT_WIN, Case, log_file,
-                     wine_env)
+from harness import (DRIVE_C, PROGRAM_WIN, QUAKE_WIN, SERVERS_WIN, TEST_ROOT_WIN, Case, child,
+                     log_file, wine_env)
 
 WS_POPUP = 0x80000000
 WS_CAPTION = 0x00C00000
@@ -94,6 +94,25 @@ class Launch(Case):
         self.assertEqual(s.quake_runs(), [])
         self.assertEqual(s.read_ini("tnstat.ini"), {VALID_KEY: {"Connects": "0"}})
         # The status window is all that is left; a click on it ends the program.
+        s.mouse_click(status, 134, 60)
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertEqual(s.quake_runs(), [])
+
+    def test_a_command_line_naming_no_program_is_reported_and_not_counted(self):
+        s = self.s
+        missing = QUAKE_DIR + "\\missing.exe"
+        s.write_settings(command_line=missing)
+        s.start(s.write_input("dm.tn", VALID_SERVER))
+        box = s.msgbox("Tarnel", keep=True)
+        s.screenshot("launch-quake-not-started")
+        first, reason = box["text"].split("\r\n", 1)
+        self.assertEqual(first, "Quake could not be started: " + missing + " +exec tnrun.cfg")
+        self.assertTrue(reason.strip(), "the system's reason follows")
+        self.assertEqual(box["icon"], "error")
+        s.msgbox("Tarnel")
+        [status] = [w for w in s.program_windows("TForm2") if w["visible"]]
+        self.assertEqual(child(status, "kStatusText")["text"], "Launching quake..")
+        self.assertEqual(s.read_ini("tnstat.ini"), {VALID_KEY: {"Connects": "0"}})
         s.mouse_click(status, 134, 60)
         self.assertEqual(s.wait_exit(), 0)
         self.assertEqual(s.quake_runs(), [])

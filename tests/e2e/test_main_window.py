@@ -8,8 +8,8 @@ import shutil
 import time
 import urllib.parse
 
-from harness import (DRIVE_C, INBOX_WIN, PREFIX, SERVERS_WIN, TEST_ROOT_WIN, Case, child,
-                     control_ids)
+from harness import (DRIVE_C, INBOX_WIN, PREFIX, PROGRAM_DIR_WIN, SERVERS_WIN, TEST_ROOT_WIN, Case,
+                     child, control_ids)
 
 WS_TABSTOP = 0x00010000
 WS_CAPTION = 0x00C00000
@@ -61,6 +61,7 @@ FILE_TYPES = 1136  # the dialog's list of file types
 MISSING_FIELDS = "You have not entered all needed information!"
 VALID_SERVER = b"Deathmatch\r\n192.168.0.10\r\n26000\r\n"
 HOME_PAGE = "http://www.tarnel.net/"
+DDE_ERROR = "Error when establishing DDE-link with progman!"
 
 
 def wait_until(condition, timeout=20.0, what="the condition"):
@@ -262,6 +263,24 @@ class Save(MainWindowCase):
         self.assertEqual(s.read_bytes(SERVERS_WIN + "dm.tn"), VALID_SERVER, "the copy stays")
         self.assertEqual(s.listdir(INBOX_WIN), ["dm.tn"])
 
+    def test_a_save_the_system_refuses_leaves_the_old_file_whole_and_no_temporary_file(self):
+        s = self.s
+        path = s.write_input("dm.tn", VALID_SERVER)
+        window = self.open_window(path, "/E")
+        self.fill(window, "Changed", "10.1.1.1", "27500")
+        # Another program holds the file: the new one is written beside it, and the rename over
+        # it is refused.
+        with s.hold_open(path):
+            self.save_dialog(window)
+            self.answer_save()
+            box = s.msgbox("Tarnel")
+        # Wine refuses the replacement as access denied; Windows may call it a sharing violation.
+        self.assertIn(box["text"], ("File access denied.", "I/O error 32."))
+        self.assertEqual(box["icon"], "error")
+        self.assertEqual(s.read_bytes(path), VALID_SERVER)
+        self.assertEqual(s.listdir(INBOX_WIN), ["dm.tn"])
+        self.assertTrue(s.running())
+
     def test_cancel_writes_nothing(self):
         s = self.s
         window = self.open_window()
@@ -358,5 +377,54 @@ class ProgramGroup(MainWindowCase):
                     link = f.read()
                 self.assertIn(target.encode("latin-1") + b"\0", link)
                 self.assertIn(name[:-4].encode("utf-16-le"), link)
+        self.assertEqual(s.boxes(), [])
+        self.assertEqual(s.close_main(window), 0)
+
+    def test_each_command_the_shell_refuses_shows_the_dde_error(self):
+        s = self.s
+        group = start_menu_group()
+        shutil.rmtree(group, ignore_errors=True)
+        self.addCleanup(shutil.rmtree, group, True)
+        window = self.open_window()
+        # Wine's shell refuses an item whose file is missing: without the page, the third item.
+        os.remove(s.host(SERVERS_WIN + "favourites.html"))
+        s.click(child(window, "kAddButton"))
+        box = s.msgbox(keep=True)
+        s.screenshot("main-window-dde-refused")
+        self.assertEqual((box["text"], box["icon"], box["buttons"]),
+                         (DDE_ERROR, "information", ["OK"]))
+        s.msgbox()
+        wait_until(lambda: os.path.isdir(group) and len(os.listdir(group)) == 2,
+                   what="the two shortcuts the shell made")
+        time.sleep(1)
+        self.assertEqual(s.boxes(), [], "one refusal, one box")
+        self.assertEqual(sorted(os.listdir(group)), ["Tarnel v2.0.lnk", "Tarnel web.lnk"])
+        self.assertEqual(s.close_main(window), 0)
+
+    def test_add_from_a_folder_with_brackets_and_blanks_makes_all_three_shortcuts(self):
+        s = self.s
+        group = start_menu_group()
+        shutil.rmtree(group, ignore_errors=True)
+        self.addCleanup(shutil.rmtree, group, True)
+        # Where a 32-bit program goes on 64-bit Windows.
+        folder = "C:\\Program Files (x86)\\Tarnel v2, (test)\\"
+        shutil.rmtree(s.host(folder), ignore_errors=True)
+        self.addCleanup(shutil.rmtree, s.host(folder), True)
+        shutil.copytree(s.host(PROGRAM_DIR_WIN), s.host(folder))
+        s.write_settings()
+        s.start(program=folder + "tarnel.exe")
+        window = s.main_window()
+        s.click(child(window, "kAddButton"))
+        items = {
+            "Tarnel v2.0.lnk": folder + "tarnel.exe",
+            "Tarnel web.lnk": folder + "Tarnel.url",
+            "Tarnel favourites.lnk": SERVERS_WIN + "favourites.html",
+        }
+        wait_until(lambda: os.path.isdir(group) and sorted(os.listdir(group)) == sorted(items),
+                   what="the three shortcuts")
+        for name, target in items.items():
+            with self.subTest(name):
+                with open(os.path.join(group, name), "rb") as f:
+                    self.assertIn(target.encode("latin-1") + b"\0", f.read())
         self.assertEqual(s.boxes(), [])
         self.assertEqual(s.close_main(window), 0)

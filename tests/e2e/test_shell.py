@@ -100,7 +100,9 @@ class FavouritesPage(Case):
         self.assertEqual(page.count(b"[Times launched: </font>"), 3)
         self.assertEqual(s.close_main(window), 0)
 
-    def test_a_file_that_cannot_be_read_keeps_the_earlier_page_and_leaves_no_temporary_file(self):
+    # A server file held open is only left out (see test_reliability); a page that cannot be
+    # replaced is an error.
+    def test_a_page_that_cannot_be_replaced_is_kept_and_leaves_no_temporary_file(self):
         s = self.s
         s.write_settings()
         with open(s.host(SERVERS_WIN + "dm.tn"), "wb") as f:
@@ -108,10 +110,11 @@ class FavouritesPage(Case):
         earlier = b"the earlier page\r\n"
         with open(s.host(SERVERS_WIN + "favourites.html"), "wb") as f:
             f.write(earlier)
-        with s.hold_open(SERVERS_WIN + "dm.tn"):
+        with s.hold_open(SERVERS_WIN + "favourites.html"):
             s.start()
             box = s.msgbox("Tarnel", keep=True)
-            self.assertEqual((box["text"], box["icon"]), ("I/O error 32.", "error"))
+            # Wine refuses the rename over a file open without sharing with access denied.
+            self.assertEqual((box["text"], box["icon"]), ("File access denied.", "error"))
             s.msgbox("Tarnel")
             window = s.main_window()
         self.assertEqual(s.read_bytes(SERVERS_WIN + "favourites.html"), earlier)

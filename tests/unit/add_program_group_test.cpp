@@ -17,10 +17,10 @@ const std::string kLinkError = "information: Error when establishing DDE-link wi
 // The conversation's log of one use of Add that finds it closed.
 const std::vector<std::string> kOneUse = {
     "open progman progman",
-    "execute [CreateGroup(Tarnel)]\r\n",
-    "execute [AddItem(C:\\Program Files\\Tarnel, v2\\tarnel.exe,Tarnel v2.0)]\r\n",
-    "execute [AddItem(C:\\Program Files\\Tarnel, v2\\Tarnel.url,Tarnel web)]\r\n",
-    "execute [AddItem(D:\\my servers\\favourites.html,Tarnel favourites)]\r\n",
+    "execute [CreateGroup(\"Tarnel\")]\r\n",
+    "execute [AddItem(\"C:\\Program Files\\Tarnel, v2\\tarnel.exe\",\"Tarnel v2.0\")]\r\n",
+    "execute [AddItem(\"C:\\Program Files\\Tarnel, v2\\Tarnel.url\",\"Tarnel web\")]\r\n",
+    "execute [AddItem(\"D:\\my servers\\favourites.html\",\"Tarnel favourites\")]\r\n",
     "close",
 };
 

@@ -109,6 +109,10 @@ public:
             return from == other.from && to == other.to;
         }
     };
+    struct Failure {
+        std::size_t afterBytes;  // bytes handed over before the error
+        std::uint32_t code;
+    };
     // Counts itself in `open` while it lives, as a handle that is not yet closed.
     class Writer : public FileWriter {
     public:
@@ -117,18 +121,25 @@ public:
             ++open_;
         }
         ~Writer() override { --open_; }
-        void Write(std::string_view bytes) override { file_.append(bytes); }
+        void Write(std::string_view bytes) override {
+            if (failure && file_.size() + bytes.size() > failure->afterBytes) {
+                const std::size_t room =
+                    failure->afterBytes > file_.size() ? failure->afterBytes - file_.size() : 0;
+                file_.append(bytes.substr(0, room));
+                throw IoError(failure->code);
+            }
+            file_.append(bytes);
+        }
+        void Flush() override { Log(log_, "flush: " + path_); }
         void Close() override { Log(log_, "close: " + path_); }
+
+        std::optional<Failure> failure;  // a write that goes past afterBytes lands in part
 
     private:
         std::string& file_;
         std::string path_;
         std::vector<std::string>* log_;
         int& open_;
-    };
-    struct Failure {
-        std::size_t afterBytes;  // bytes handed over before the error
-        std::uint32_t code;
     };
 
     bool FileExists(const std::string& path) override { return files.count(path) > 0; }
@@ -201,7 +212,12 @@ public:
             throw IoError(kPathNotFound);
         }
         files[path].clear();
-        return std::make_unique<Writer>(files[path], path, log, openWriters);
+        auto writer = std::make_unique<Writer>(files[path], path, log, openWriters);
+        const auto writeFailure = writeFailures.find(path);
+        if (writeFailure != writeFailures.end()) {
+            writer->failure = writeFailure->second;
+        }
+        return writer;
     }
 
     // Files and directories of the pattern's directory whose names end in the pattern's text
@@ -256,8 +272,9 @@ public:
     static constexpr std::uint32_t kPathNotFound = 3;
     static constexpr std::uint32_t kAccessDenied = 5;
 
-    std::map<std::string, std::string> files;  // path -> bytes
-    std::map<std::string, Failure> failures;   // afterBytes 0: the file cannot be opened
+    std::map<std::string, std::string> files;      // path -> bytes
+    std::map<std::string, Failure> failures;       // afterBytes 0: the file cannot be opened
+    std::map<std::string, Failure> writeFailures;  // created, then full after afterBytes
     std::size_t pieceSize = 4096;
     std::size_t bytesHanded = 0;
     std::vector<CopyCall> copies;
@@ -372,7 +389,7 @@ private:
 };
 
 // Logs "directory: <path>" and "start: <command>"; a refused change of directory throws
-// IoError(refuseDirectory) when that is set.
+// IoError(refuseDirectory) when that is set, a refused start StartError(refuseStart).
 class FakeProcess : public Process {
 public:
     explicit FakeProcess(std::vector<std::string>& log) : log_(log) {}
@@ -382,16 +399,23 @@ public:
         }
         log_.push_back("directory: " + directory);
     }
-    void Start(const std::string& commandLine) override { log_.push_back("start: " + commandLine); }
+    void Start(const std::string& commandLine) override {
+        if (refuseStart) {
+            throw StartError(commandLine, *refuseStart);
+        }
+        log_.push_back("start: " + commandLine);
+    }
 
     std::optional<std::uint32_t> refuseDirectory;
+    std::optional<std::string> refuseStart;  // the system's reason
 
 private:
     std::vector<std::string>& log_;
 };
 
 // Keeps every value set, in order, and counts the keys open. Refuses keys under the roots in
-// refusedRoots, keys named in refusedKeys, and the one value named by refusedValue.
+// refusedRoots, keys named in refusedKeys, keys under one root only in refusedKeysUnder, and the
+// one value named by refusedValue.
 class FakeRegistry : public Registry {
 public:
     struct Value {
@@ -441,7 +465,8 @@ public:
 
     std::unique_ptr<RegistryKey> CreateKey(RegistryRoot root, const std::string& path) override {
         openings.push_back(path);
-        if (refusedRoots.count(root) > 0 || refusedKeys.count(path) > 0) {
+        if (refusedRoots.count(root) > 0 || refusedKeys.count(path) > 0 ||
+            refusedKeysUnder.count({root, path}) > 0) {
             return nullptr;
         }
         return std::make_unique<Key>(*this, root, path);
@@ -456,6 +481,7 @@ public:
     std::vector<std::string> openings;  // every key asked for, refused ones included
     std::set<RegistryRoot> refusedRoots;
     std::set<std::string> refusedKeys;
+    std::set<std::pair<RegistryRoot, std::string>> refusedKeysUnder;
     std::optional<ValueAddress> refusedValue;
     int openKeys = 0;
     int mostOpenKeys = 0;

@@ -116,16 +116,29 @@ TEST_F(WriteFavouritesPageTest, ReplacesTheEarlierPageAndLeavesNoTemporaryFile) 
     EXPECT_EQ(files.openWriters, 0);
 }
 
-TEST_F(WriteFavouritesPageTest, AReadErrorKeepsTheEarlierPageAndTheStatistics) {
+// A file that cannot be opened, or fails half-way, is left out as a directory named *.tn is, and
+// the footer counts it; the others are listed and seeded.
+TEST_F(WriteFavouritesPageTest, FilesThatCannotBeReadAreSkippedAndCounted) {
+    const std::uint32_t kSharingViolation = 32;
+    const std::uint32_t kInvalidName = 123;
     AddServer("a.tn", "First\r\n10.0.0.1\r\n26000\r\n");
     AddServer("b.tn", "Second\r\n10.0.0.2\r\n26000\r\n");
     AddServer("c.tn", "Third\r\n10.0.0.3\r\n26000\r\n");
+    AddServer("d?.tn", "Fourth\r\n10.0.0.4\r\n26000\r\n");
     files.failures[kServerDir + "b.tn"] = {4, 5};
+    files.failures[kServerDir + "a.tn"] = {0, kSharingViolation};
+    files.failures[kServerDir + "d?.tn"] = {0, kInvalidName};
     files.files[kPage] = kEarlierPage;
     statistics.text = "[10.0.0.9:1]\r\nConnects=1\r\n";
-    ExpectNothingChangedBy(5);
-    EXPECT_EQ(statistics.text, "[10.0.0.9:1]\r\nConnects=1\r\n");
-    EXPECT_EQ(files.removed, (std::vector<std::string>{kServerDir + "favourites.html.tmp"}));
+    Write();
+    const FavouritesPageText text(kServerDir, kProgramDir);
+    EXPECT_EQ(files.files[kPage], text.Opening() +
+                                      text.Row(1, "c.tn", {"Third", "10.0.0.3", "26000"}, 0) +
+                                      text.Ending(clock.date, clock.time, 3));
+    EXPECT_EQ(statistics.text, "[10.0.0.9:1]\r\nConnects=1\r\n[10.0.0.3:26000]\r\nConnects=0\r\n");
+    EXPECT_EQ(files.files.count(kServerDir + "favourites.htm~"), 0u);
+    EXPECT_EQ(files.openWriters, 0);
+    EXPECT_EQ(profile.lockDepth, 0);
 }
 
 TEST_F(WriteFavouritesPageTest, AMissingDirectoryFailsBeforeAnythingIsWritten) {
@@ -152,7 +165,7 @@ TEST_F(WriteFavouritesPageTest, StatisticsErrorsKeepTheEarlierPage) {
     statistics.refuseStores = true;
     EXPECT_THROW(Write(), WriteError);
     EXPECT_EQ(files.files[kPage], kEarlierPage);
-    EXPECT_EQ(files.files.count(kServerDir + "favourites.html.tmp"), 0u);
+    EXPECT_EQ(files.files.count(kServerDir + "favourites.htm~"), 0u);
 }
 
 TEST_F(WriteFavouritesPageTest, ASearchTheSystemRefusesListsNothing) {

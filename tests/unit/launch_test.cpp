@@ -45,6 +45,16 @@ protected:
         return std::vector<std::string>(log.end() - std::min(count, log.size()), log.end());
     }
 
+    // The command started, or nothing when no start was logged.
+    std::string Started() const {
+        for (const std::string& entry : log) {
+            if (entry.rfind("start: ", 0) == 0) {
+                return entry.substr(7);
+            }
+        }
+        return "";
+    }
+
     std::vector<std::string> log;
     FakeStatusDisplay status{log};
     FakeFiles files;
@@ -52,7 +62,7 @@ protected:
     FakeProcess process{log};
 };
 
-TEST_F(LaunchQuakeTest, WritesCountsChangesDirectoryAndStartsInThisOrder) {
+TEST_F(LaunchQuakeTest, WritesChangesDirectoryStartsAndCountsInThisOrder) {
     Launch();
     std::vector<std::string> expected = {"status: Writing config-file..", "lock: c:\\quake\\id1\\",
                                          "create: c:\\quake\\id1\\slist.cfg"};
@@ -68,11 +78,11 @@ TEST_F(LaunchQuakeTest, WritesCountsChangesDirectoryAndStartsInThisOrder) {
                                         "unlock: c:\\quake\\id1\\",
                                         "status: Updating statistics..",
                                         "messages",
-                                        "write: tnstat.ini [192.168.0.10:26000] Connects=1",
                                         "status: Launching quake..",
                                         "messages",
                                         "directory: c:\\quake\\",
                                         "start: c:\\quake\\q95.bat +exec tnrun.cfg",
+                                        "write: tnstat.ini [192.168.0.10:26000] Connects=1",
                                     });
     EXPECT_EQ(log, expected);
     EXPECT_EQ(LineCount(files.files[kDir + "tnrun.cfg"]), 13u);
@@ -83,26 +93,27 @@ TEST_F(LaunchQuakeTest, AStartRequestIsCountedToo) {
     Launch(true);
     EXPECT_EQ(profile.StoredCount(kKey), "6");
     EXPECT_EQ(LineCount(files.files[kDir + "tnrun.cfg"]), 10u);
-    EXPECT_EQ(log.back(), "start: c:\\quake\\q95.bat +exec tnrun.cfg");
+    EXPECT_EQ(Started(), "c:\\quake\\q95.bat +exec tnrun.cfg");
 }
 
 TEST_F(LaunchQuakeTest, AStartRequestWithoutAFileCountsUnderAColonAlone) {
     Launch(true, {"", "", ""});
     EXPECT_EQ(profile.StoredCount(":"), "1");
-    EXPECT_EQ(log.back(), "start: c:\\quake\\q95.bat +exec tnrun.cfg");
+    EXPECT_EQ(Started(), "c:\\quake\\q95.bat +exec tnrun.cfg");
 }
 
 TEST_F(LaunchQuakeTest, TheWholeCommandLineIsStarted) {
     const std::string longLine = "c:\\quake\\" + std::string(300, 'q') + ".bat -game ctf";
     Launch(false, kDeathmatch, longLine);
-    EXPECT_EQ(log.back(), "start: " + longLine + " +exec tnrun.cfg");
+    EXPECT_EQ(Started(), longLine + " +exec tnrun.cfg");
 }
 
 TEST_F(LaunchQuakeTest, ACommandLineWithoutADirectoryStartsWhereTheProgramIs) {
     Launch(false, kDeathmatch, "q95.bat");
     EXPECT_EQ(files.files.count("id1\\tnrun.cfg"), 1u);
-    const std::vector<std::string> expected = {"messages", "start: q95.bat +exec tnrun.cfg"};
-    EXPECT_EQ(LastOfLog(2), expected);
+    const std::vector<std::string> expected = {"messages", "start: q95.bat +exec tnrun.cfg",
+                                               "write: tnstat.ini [192.168.0.10:26000] Connects=1"};
+    EXPECT_EQ(LastOfLog(3), expected);
 }
 
 TEST_F(LaunchQuakeTest, AMissingIdOneDirectoryCountsAndStartsNothing) {
@@ -126,24 +137,46 @@ TEST_F(LaunchQuakeTest, ARefusedLaunchScriptLeavesTheCountAlone) {
     EXPECT_EQ(files.files.count(kDir + "slist.cfg"), 1u);
 }
 
-TEST_F(LaunchQuakeTest, ARefusedCountStartsNothing) {
+// Quake is already running when the count is refused; the user learns that it was not counted.
+TEST_F(LaunchQuakeTest, ARefusedCountIsTheErrorAfterQuakeStarted) {
     profile.refuseWrites = true;
     EXPECT_THROW(Launch(), WriteError);
-    const std::vector<std::string> expected = {"status: Updating statistics..", "messages"};
-    EXPECT_EQ(LastOfLog(2), expected);
+    EXPECT_EQ(Started(), "c:\\quake\\q95.bat +exec tnrun.cfg");
 }
 
-TEST_F(LaunchQuakeTest, AFailedChangeOfDirectoryStartsNothingAfterTheCount) {
-    process.refuseDirectory = 3;
-    try {
-        Launch();
-        FAIL() << "the failed change of directory was swallowed";
-    } catch (const IoError& error) {
-        EXPECT_EQ(error.Code(), 3u);
+struct NoLaunchCase {
+    const char* what;
+    std::optional<std::uint32_t> refuseDirectory;
+    std::optional<std::string> refuseStart;
+    std::string error;
+};
+
+// Both status texts show before the step that fails; the count stays as it was.
+TEST_F(LaunchQuakeTest, ALaunchThatDidNotHappenIsReportedAndNotCounted) {
+    const std::vector<NoLaunchCase> cases = {
+        {"directory refused", 3, std::nullopt, "Invalid filename"},
+        {"no such program", std::nullopt, "The system cannot find the file specified.",
+         "Quake could not be started: c:\\quake\\q95.bat +exec tnrun.cfg\r\n"
+         "The system cannot find the file specified."},
+    };
+    for (const NoLaunchCase& failure : cases) {
+        log.clear();
+        profile.values[{"tnstat.ini", kKey, "Connects"}] = "5";
+        process.refuseDirectory = failure.refuseDirectory;
+        process.refuseStart = failure.refuseStart;
+        std::string error = "(none)";
+        try {
+            Launch();
+        } catch (const std::runtime_error& thrown) {
+            error = thrown.what();
+        }
+        EXPECT_EQ(error, failure.error) << failure.what;
+        EXPECT_EQ(profile.StoredCount(kKey), "5") << failure.what;
+        EXPECT_EQ(Started(), "") << failure.what;
+        const auto shown = std::find(log.begin(), log.end(), "status: Updating statistics..");
+        ASSERT_NE(shown, log.end()) << failure.what;
+        EXPECT_EQ(*(shown + 2), "status: Launching quake..") << failure.what;
     }
-    EXPECT_EQ(profile.StoredCount(kKey), "1");
-    const std::vector<std::string> expected = {"status: Launching quake..", "messages"};
-    EXPECT_EQ(LastOfLog(2), expected);
 }
 
 }  // namespace

@@ -163,6 +163,12 @@ TEST(ScriptValue, LeavesOutWhatCouldEndACommand) {
         {"a\r\n\t\x1A\x01\x1F b", "a b"},
         {"\x7F\x80\xE9\xFF", "\x7F\x80\xE9\xFF"},
         {"//it's {ok} 'here' \\ too", "//it's {ok} 'here' \\ too"},
+        // Cut to 250 bytes after the clean-up, so what it leaves out does not count.
+        {std::string(250, 'a'), std::string(250, 'a')},
+        {std::string(251, 'a'), std::string(250, 'a')},
+        {std::string(300000, '\xE9'), std::string(250, '\xE9')},
+        {std::string(249, 'a') + ";;\"\n" + "bc", std::string(249, 'a') + "b"},
+        {std::string(300, ';') + "tail", "tail"},
     };
     for (const auto& [value, safe] : cases) {
         EXPECT_EQ(ScriptValue(value), safe) << value;
@@ -194,7 +200,10 @@ const std::vector<EntryCase>& EntryCases() {
         {"empty fields", {"", "", ""}, {"", "", ""}},
         {"300-character name",
          {longName, "q.example.net", "26001"},
-         {longName, "q.example.net", "26001"}},
+         {longName.substr(0, 250), "q.example.net", "26001"}},
+        {"300 KB in every field",
+         {std::string(300000, 'n'), std::string(300000, 'i'), std::string(300000, 'p')},
+         {std::string(250, 'n'), std::string(250, 'i'), std::string(250, 'p')}},
         {"bytes above 127",
          {"Caf\xE9 \x80\xFF", "h\xF6st", "2\xB2"},
          {"Caf\xE9 \x80\xFF", "h\xF6st", "2\xB2"}},

@@ -74,28 +74,66 @@ TEST(RegisterFileType, GoesWhollyToTheUsersClassesWhenTheClassesRootRefusesItsFi
     EXPECT_EQ(registry.notifications, 1);
 }
 
+// The values of the table's first `count` writes under the root.
+std::vector<FakeRegistry::Value> FirstUnder(RegistryRoot root, std::size_t count) {
+    const std::vector<FakeRegistry::Value> table = TableUnder(root);
+    return std::vector<FakeRegistry::Value>(table.begin(), table.begin() + count);
+}
+
+std::vector<FakeRegistry::Value> Joined(std::vector<FakeRegistry::Value> first,
+                                        const std::vector<FakeRegistry::Value>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+struct LaterRefusalCase {
+    std::string key;  // refused under the classes root only
+    std::size_t valuesBefore;
+};
+
+// Through the classes root a later key can be refused where the first was taken; the whole
+// registration then lands in the user's classes, complete, and nothing is reported.
+TEST(RegisterFileType, AKeyRefusedLaterUnderTheClassesRootMovesTheWholeToTheUsersClasses) {
+    const std::vector<LaterRefusalCase> cases = {
+        {"MIME\\Database\\Content Type\\application/x-tarnel", 2},
+        {"Tarnel.server\\shell\\Check Server\\Command", 6},
+        {"Tarnel.server\\shell\\Open\\Command", 14},
+    };
+    for (const LaterRefusalCase& refusal : cases) {
+        FakeRegistry registry;
+        registry.refusedKeysUnder = {{RegistryRoot::Classes, refusal.key}};
+        EXPECT_NO_THROW(RegisterFileType(registry, kProgram)) << refusal.key;
+        EXPECT_EQ(registry.values, Joined(FirstUnder(RegistryRoot::Classes, refusal.valuesBefore),
+                                          TableUnder(RegistryRoot::CurrentUserClasses)))
+            << refusal.key;
+        EXPECT_EQ(registry.openKeys, 0) << refusal.key;
+        EXPECT_EQ(registry.notifications, 1) << refusal.key;
+    }
+}
+
 struct KeyRefusalCase {
     std::string key;  // refused under both roots
     std::string error;
-    std::size_t valuesWritten;
-    std::size_t keysAsked;
+    std::size_t valuesBefore;  // under each root
 };
 
-// Only the first key may move the registration to the user's classes; a key refused after that
-// leaves its values nowhere to go, and the first of them is the error.
+// A key refused under both roots leaves its values nowhere to go, and the first of them is the
+// error.
 TEST(RegisterFileType, AKeyRefusedEverywhereIsTheErrorOfItsFirstValue) {
     const std::vector<KeyRefusalCase> cases = {
-        {".tn", "Failed to set data for ''", 0, 2},
+        {".tn", "Failed to set data for ''", 0},
         {"MIME\\Database\\Content Type\\application/x-tarnel", "Failed to set data for 'Extension'",
-         2, 2},
-        {"Tarnel.server\\shell\\Check Server\\Command", "Failed to set data for ''", 6, 5},
+         2},
+        {"Tarnel.server\\shell\\Check Server\\Command", "Failed to set data for ''", 6},
     };
     for (const KeyRefusalCase& refusal : cases) {
         FakeRegistry registry;
         registry.refusedKeys = {refusal.key};
         EXPECT_EQ(ErrorOf(registry), refusal.error) << refusal.key;
-        EXPECT_EQ(registry.values.size(), refusal.valuesWritten) << refusal.key;
-        EXPECT_EQ(registry.openings.size(), refusal.keysAsked) << refusal.key;
+        EXPECT_EQ(registry.values,
+                  Joined(FirstUnder(RegistryRoot::Classes, refusal.valuesBefore),
+                         FirstUnder(RegistryRoot::CurrentUserClasses, refusal.valuesBefore)))
+            << refusal.key;
         EXPECT_EQ(registry.openings.back(), refusal.key);
         EXPECT_EQ(registry.openKeys, 0) << refusal.key;
         EXPECT_EQ(registry.notifications, 0) << refusal.key;
@@ -105,10 +143,10 @@ TEST(RegisterFileType, AKeyRefusedEverywhereIsTheErrorOfItsFirstValue) {
 struct ValueRefusalCase {
     FakeRegistry::ValueAddress value;
     std::string error;
-    std::size_t valuesWritten;
+    std::size_t valuesWritten;  // under each root
 };
 
-TEST(RegisterFileType, ARefusedValueStopsTheRegistrationAndClosesItsKey) {
+TEST(RegisterFileType, AValueRefusedUnderBothRootsStopsTheRegistrationAndClosesItsKey) {
     const std::vector<ValueRefusalCase> cases = {
         {{".tn", ""}, "Failed to set data for ''", 0},
         {{".tn", "Content Type"}, "Failed to set data for 'Content Type'", 1},
@@ -116,13 +154,13 @@ TEST(RegisterFileType, ARefusedValueStopsTheRegistrationAndClosesItsKey) {
         {{"Tarnel.server\\shell\\Bind to F3-key\\Command", ""}, "Failed to set data for ''", 10},
         {{"Tarnel.server\\shell\\Open\\Command", ""}, "Failed to set data for ''", 14},
     };
-    const std::vector<FakeRegistry::Value> table = TableUnder(RegistryRoot::Classes);
     for (const ValueRefusalCase& refusal : cases) {
         FakeRegistry registry;
         registry.refusedValue = refusal.value;
         EXPECT_EQ(ErrorOf(registry), refusal.error) << refusal.value.key;
-        EXPECT_EQ(registry.values, std::vector<FakeRegistry::Value>(
-                                       table.begin(), table.begin() + refusal.valuesWritten))
+        EXPECT_EQ(registry.values,
+                  Joined(FirstUnder(RegistryRoot::Classes, refusal.valuesWritten),
+                         FirstUnder(RegistryRoot::CurrentUserClasses, refusal.valuesWritten)))
             << refusal.value.key;
         EXPECT_EQ(registry.openings.back(), refusal.value.key);
         EXPECT_EQ(registry.openKeys, 0) << refusal.value.key;

@@ -78,5 +78,21 @@ TEST(WithTrailingBackslash, AddsOneOnlyWhenMissing) {
     }
 }
 
+// The same length as the file it stands for, in the same folder, and never the file itself.
+TEST(TemporaryPathFor, TakesTheNameOfTheSameLengthBesideIt) {
+    const std::string longDir = "c:\\" + std::string(240, 's') + "\\";
+    const Cases cases = {
+        {"c:\\servers\\favourites.html", "c:\\servers\\favourites.htm~"},
+        {"C:\\WINDOWS\\tnstat.ini", "C:\\WINDOWS\\tnstat.in~"},
+        {longDir + "favourites.html", longDir + "favourites.htm~"},
+        {"c:\\a\\backup~", "c:\\a\\backup_"},
+        {"x", "~"},
+        {"", ""},
+    };
+    for (const auto& [path, expected] : cases) {
+        EXPECT_EQ(TemporaryPathFor(path), expected) << path;
+    }
+}
+
 }  // namespace
 }  // namespace tarnel

@@ -85,7 +85,7 @@ TEST_F(WriteQuakeScriptsTest, ListsWhatTheFirstLineOfAKeyScriptNames) {
         {"//\r\nconnect 1.2.3.4\r\n", "(none)"},
         {"", "(none)"},
         {"\r\n//Deathmatch\r\n", "(none)"},
-        {"//" + longName + "\r\n", longName.substr(0, 255)},
+        {"//" + longName + "\r\n", longName.substr(0, 250)},
         {"//(none)\r\nconnect 1.2.3.4\r\n", "(none)"},
         {"//Caf\xE9 \x80\r\n", "Caf\xE9 \x80"},
         {"//Base\nquit\r\n", "Basequit"},

@@ -3,10 +3,8 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 #include "core/errors.h"
-#include "core/text.h"
+#include "core/lock_name.h"
 #include "platform/win32/owners.h"
 
 namespace tarnel {
@@ -27,11 +25,9 @@ private:
 
 }  // namespace
 
-// A mutex name may hold no backslash.
-std::unique_ptr<CopyLock> LockBetweenCopies(const std::string& name) {
-    std::string mutexName = "Tarnel " + UpcaseText(name);
-    std::replace(mutexName.begin(), mutexName.end(), '\\', '/');
-    UniqueHandle mutex(CreateMutexA(nullptr, FALSE, mutexName.c_str()));
+// The system refuses a mutex name as long as a long path (error 206): name it by a digest.
+std::unique_ptr<CopyLock> LockBetweenCopies(const std::string& kind, const std::string& guarded) {
+    UniqueHandle mutex(CreateMutexA(nullptr, FALSE, LockName(kind, guarded).c_str()));
     if (!mutex.Valid()) {
         throw IoError(GetLastError());
     }

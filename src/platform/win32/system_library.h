@@ -6,12 +6,17 @@
 
 namespace tarnel {
 
-// The function, or nullptr when the library or the function is missing. Only the system directory
-// is searched, never the folder of a file that came from the web. The library stays loaded until
-// the program ends.
+// The signature of LoadLibraryExA, so that a check can stand in for the system's loader.
+using LibraryLoader = HMODULE(WINAPI*)(LPCSTR, HANDLE, DWORD);
+
+// The library from the system directory, never from the folder of a file that came from the web;
+// nullptr when it is missing. It stays loaded until the program ends.
+HMODULE LoadSystemLibrary(const char* library, LibraryLoader load = LoadLibraryExA);
+
+// The function, or nullptr when the library or the function is missing.
 template <class Function>
 Function* SystemFunction(const char* library, const char* name) {
-    HMODULE module = LoadLibraryExA(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    HMODULE module = LoadSystemLibrary(library);
     if (!module) {
         return nullptr;
     }

@@ -51,8 +51,8 @@ bool Win32DdeConversation::IsOpen() const {
     return static_cast<bool>(conversation_);
 }
 
-// A server that answers "not processed" or "busy" has taken the command and decided on it; only a
-// transaction that never reached it, or got no answer in time, counts as not sent.
+// Only an acknowledged transaction counts: a server that answers "not processed" (Program Manager
+// refusing the command) or "busy" has not carried it out, just as one that never answered.
 bool Win32DdeConversation::Execute(const std::string& command) {
     if (!conversation_) {
         return false;
@@ -61,11 +61,7 @@ bool Win32DdeConversation::Execute(const std::string& command) {
     const HDDEDATA done = DdeClientTransaction(reinterpret_cast<LPBYTE>(text.data()),
                                                DWORD(text.size() + 1), conversation_.Get(), nullptr,
                                                CF_TEXT, XTYP_EXECUTE, kExecuteTimeoutMs, nullptr);
-    if (done != nullptr) {
-        return true;
-    }
-    const UINT error = DdeGetLastError(instance_.Get());
-    return error == DMLERR_NOTPROCESSED || error == DMLERR_BUSY;
+    return done != nullptr;
 }
 
 void Win32DdeConversation::Close() {

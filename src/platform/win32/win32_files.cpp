@@ -53,6 +53,12 @@ public:
         }
     }
 
+    void Flush() override {
+        if (!FlushFileBuffers(file_.Get())) {
+            throw IoError(GetLastError());
+        }
+    }
+
     void Close() override {
         if (!file_.Close()) {
             throw IoError(GetLastError());
@@ -132,7 +138,8 @@ std::vector<DirectoryEntry> Win32Files::List(const std::string& pattern) {
 }
 
 void Win32Files::Rename(const std::string& from, const std::string& to) {
-    if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (!MoveFileExA(from.c_str(), to.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         throw IoError(GetLastError());
     }
 }
@@ -142,7 +149,7 @@ bool Win32Files::Remove(const std::string& path) {
 }
 
 std::unique_ptr<CopyLock> Win32Files::Lock(const std::string& path) {
-    return LockBetweenCopies("file " + path);
+    return LockBetweenCopies("file", path);
 }
 
 }  // namespace tarnel

@@ -6,6 +6,7 @@
 
 #include "core/errors.h"
 #include "platform/win32/owners.h"
+#include "platform/win32/system_message.h"
 
 namespace tarnel {
 
@@ -24,12 +25,13 @@ void Win32Process::Start(const std::string& commandLine) {
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_RESTORE;
     PROCESS_INFORMATION started = {};
-    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                       &startup, &started)) {
-        // Nothing waits for the program, so its handles go at once.
-        UniqueHandle process(started.hProcess);
-        UniqueHandle thread(started.hThread);
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started)) {
+        throw StartError(commandLine, SystemMessage(GetLastError()));
     }
+    // Nothing waits for the program, so its handles go at once.
+    UniqueHandle process(started.hProcess);
+    UniqueHandle thread(started.hThread);
 }
 
 }  // namespace tarnel

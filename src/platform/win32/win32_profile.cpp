@@ -32,7 +32,7 @@ void Win32Profile::Write(const std::string& file, const std::string& section,
 }
 
 std::unique_ptr<CopyLock> Win32Profile::Lock(const std::string& file) {
-    return LockBetweenCopies("profile " + file);
+    return LockBetweenCopies("profile", file);
 }
 
 }  // namespace tarnel

@@ -1,5 +1,5 @@
-// The launch statistics file as a whole text, read and rewritten in place as the profile calls
-// rewrite it; see win32_statistics_file.h.
+// The launch statistics file as a whole text, read at once and replaced at once; see
+// win32_statistics_file.h.
 #include "platform/win32/win32_statistics_file.h"
 
 #include <windows.h>
@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/launch_count.h"
 #include "core/text.h"
+#include "platform/replace_file.h"
 
 namespace tarnel {
 
@@ -48,12 +49,11 @@ std::optional<std::string> Win32StatisticsFile::Load() {
     return text;
 }
 
-// The profile calls rewrite the file in place too, and report every refusal with this text.
+// The counts cannot be rebuilt: a program ended while writing must leave the old file whole. A
+// refusal is reported as the profile calls report theirs.
 void Win32StatisticsFile::Store(const std::string& text) {
     try {
-        const auto file = files_.Create(path_);
-        file->Write(text);
-        file->Close();
+        ReplaceFileBytes(files_, path_, text);
     } catch (const IoError&) {
         throw WriteError(kStatisticsFile);
     }

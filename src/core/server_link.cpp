@@ -1,0 +1,341 @@
+// Server links: reading a tarnel: address strictly, naming the server file it makes, and writing
+// the check link of a server.
+#include "core/server_link.h"
+
+#include <array>
+#include <cstddef>
+#include <utility>
+
+#include "core/web_text.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr std::string_view kScheme = "tarnel://";
+constexpr std::size_t kMaxHostLength = 253;
+constexpr std::size_t kMaxLabelLength = 63;
+constexpr std::size_t kMaxNameCharacters = 200;
+constexpr std::size_t kMaxShownAddress = 200;
+constexpr int kMaxFileNumber = 1000;
+
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Lower(a[i]) != Lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsLetterOrDigit(char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool AllDigits(std::string_view text) {
+    for (const char c : text) {
+        if (!IsDigit(c)) {
+            return false;
+        }
+    }
+    return !text.empty();
+}
+
+// Parts without leading zeros, which some resolvers read as octal.
+bool IsDottedIpv4(std::string_view host) {
+    int parts = 0;
+    while (true) {
+        const std::size_t dot = host.find('.');
+        const std::string_view part = host.substr(0, dot);
+        if (!AllDigits(part) || part.size() > 3 || (part.size() > 1 && part[0] == '0') ||
+            std::stoi(std::string(part)) > 255) {
+            return false;
+        }
+        ++parts;
+        if (dot == std::string_view::npos) {
+            return parts == 4;
+        }
+        host.remove_prefix(dot + 1);
+    }
+}
+
+bool IsHostLabel(std::string_view label) {
+    if (label.empty() || label.size() > kMaxLabelLength || label.front() == '-' ||
+        label.back() == '-') {
+        return false;
+    }
+    for (const char c : label) {
+        if (!IsLetterOrDigit(c) && c != '-') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Digits and dots alone must make an IPv4 address: "1.2.3" or "999.1.1.1" is no host name.
+bool IsHost(std::string_view host) {
+    if (host.empty() || host.size() > kMaxHostLength) {
+        return false;
+    }
+    if (host.find_first_not_of("0123456789.") == std::string_view::npos) {
+        return IsDottedIpv4(host);
+    }
+    while (true) {
+        const std::size_t dot = host.find('.');
+        if (!IsHostLabel(host.substr(0, dot))) {
+            return false;
+        }
+        if (dot == std::string_view::npos) {
+            return true;
+        }
+        host.remove_prefix(dot + 1);
+    }
+}
+
+// Plain decimal: no sign, no leading zero.
+std::optional<std::uint16_t> ParsePort(std::string_view text) {
+    if (!AllDigits(text) || text.size() > 5 || text[0] == '0') {
+        return std::nullopt;
+    }
+    const int port = std::stoi(std::string(text));
+    if (port < 1 || port > 65535) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(port);
+}
+
+// What a name may hold as it is: the unreserved characters and the harmless delimiters. Quotes,
+// blanks, '+', ';', '\', '/', '?', '#' and everything outside ASCII must come percent-encoded.
+bool IsPlainNameCharacter(char c) {
+    return IsLetterOrDigit(c) ||
+           std::string_view("-._~!$&()*,=:@").find(c) != std::string_view::npos;
+}
+
+int HexValue(char c) {
+    if (IsDigit(c)) {
+        return c - '0';
+    }
+    const char lower = Lower(c);
+    return (lower >= 'a' && lower <= 'f') ? lower - 'a' + 10 : -1;
+}
+
+std::optional<std::string> PercentDecoded(std::string_view text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '%') {
+            if (!IsPlainNameCharacter(c)) {
+                return std::nullopt;
+            }
+            result += c;
+            continue;
+        }
+        if (i + 2 >= text.size()) {
+            return std::nullopt;
+        }
+        const int high = HexValue(text[i + 1]);
+        const int low = HexValue(text[i + 2]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        result += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return result;
+}
+
+// The number of characters of well-formed UTF-8 (no overlong forms, surrogates or values past
+// U+10FFFF); nothing for anything else.
+std::optional<std::size_t> Utf8Characters(std::string_view text) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++characters) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        std::uint32_t value = 0;
+        std::uint32_t least = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2, value = lead & 0x1F, least = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3, value = lead & 0x0F, least = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4, value = lead & 0x07, least = 0x10000;
+        } else {
+            return std::nullopt;
+        }
+        if (text.size() - i < length) {
+            return std::nullopt;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return std::nullopt;
+            }
+            value = (value << 6) | (next & 0x3F);
+        }
+        if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+            return std::nullopt;
+        }
+        i += length;
+    }
+    return characters;
+}
+
+bool HasControlByte(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 32) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::string> LinkName(std::string_view encoded, const TextConversion& utf8ToAnsi) {
+    const std::optional<std::string> utf8 = PercentDecoded(encoded);
+    if (!utf8 || utf8->empty() || HasControlByte(*utf8)) {
+        return std::nullopt;
+    }
+    const std::optional<std::size_t> characters = Utf8Characters(*utf8);
+    if (!characters || *characters > kMaxNameCharacters) {
+        return std::nullopt;
+    }
+    // An empty result is a conversion that failed.
+    std::string ansi = utf8ToAnsi(*utf8);
+    if (ansi.empty()) {
+        return std::nullopt;
+    }
+    return ansi;
+}
+
+// Windows keeps these names for devices, whatever extension follows.
+bool IsDeviceName(std::string_view base) {
+    std::string_view stem = base.substr(0, base.find('.'));
+    while (!stem.empty() && stem.back() == ' ') {
+        stem.remove_suffix(1);
+    }
+    static constexpr std::array<std::string_view, 4> kDevices = {"con", "prn", "aux", "nul"};
+    for (const std::string_view device : kDevices) {
+        if (EqualNoCase(stem, device)) {
+            return true;
+        }
+    }
+    return stem.size() == 4 &&
+           (EqualNoCase(stem.substr(0, 3), "com") || EqualNoCase(stem.substr(0, 3), "lpt")) &&
+           stem[3] >= '1' && stem[3] <= '9';
+}
+
+}  // namespace
+
+std::optional<ServerLink> ParseServerLink(std::string_view address,
+                                          const TextConversion& utf8ToAnsi) {
+    if (address.size() < kScheme.size() ||
+        !EqualNoCase(address.substr(0, kScheme.size()), kScheme)) {
+        return std::nullopt;
+    }
+    std::string_view rest = address.substr(kScheme.size());
+    const std::size_t verbEnd = rest.find('/');
+    if (verbEnd == std::string_view::npos) {
+        return std::nullopt;
+    }
+    ServerLink link;
+    const std::string_view verb = rest.substr(0, verbEnd);
+    if (EqualNoCase(verb, "connect")) {
+        link.verb = LinkVerb::Connect;
+    } else if (EqualNoCase(verb, "check")) {
+        link.verb = LinkVerb::Check;
+    } else {
+        return std::nullopt;
+    }
+    rest.remove_prefix(verbEnd + 1);
+    // Browsers add one.
+    if (!rest.empty() && rest.back() == '/') {
+        rest.remove_suffix(1);
+    }
+
+    const std::size_t nameStart = rest.find('/');
+    const std::string_view server = rest.substr(0, nameStart);
+    const std::size_t colon = server.find(':');
+    const std::string_view host = server.substr(0, colon);
+    if (!IsHost(host)) {
+        return std::nullopt;
+    }
+    link.host = std::string(host);
+    if (colon != std::string_view::npos) {
+        const std::optional<std::uint16_t> port = ParsePort(server.substr(colon + 1));
+        if (!port) {
+            return std::nullopt;
+        }
+        link.port = *port;
+    }
+    if (nameStart != std::string_view::npos) {
+        std::optional<std::string> name = LinkName(rest.substr(nameStart + 1), utf8ToAnsi);
+        if (!name) {
+            return std::nullopt;
+        }
+        link.name = std::move(*name);
+    }
+    return link;
+}
+
+std::string NotAServerLinkText(std::string_view address) {
+    std::string shown;
+    if (address.size() > kMaxShownAddress) {
+        shown = std::string(address.substr(0, kMaxShownAddress - 3)) + "...";
+    } else {
+        shown = std::string(address);
+    }
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127) {
+            c = '?';
+        }
+    }
+    return "This is not a server link:\n" + shown;
+}
+
+std::optional<std::string> ServerLinkFileName(
+    const ServerLink& link, const std::function<bool(const std::string&)>& taken) {
+    std::string base = link.name.empty() ? link.host + "_" + std::to_string(link.port) : link.name;
+    for (char& c : base) {
+        if (static_cast<unsigned char>(c) < 32 ||
+            std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos) {
+            c = '_';
+        }
+    }
+    if (IsDeviceName(base)) {
+        base.insert(0, "_");
+    }
+    if (!taken(base + ".tn")) {
+        return base + ".tn";
+    }
+    for (int number = 2; number <= kMaxFileNumber; ++number) {
+        std::string candidate = base + " (" + std::to_string(number) + ").tn";
+        if (!taken(candidate)) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string ServerCheckLink(std::string_view ip, std::string_view port, std::string_view name,
+                            const TextConversion& ansiToUtf8) {
+    std::string link = "tarnel://check/" + PercentEncoded(ip) + ":" + PercentEncoded(port);
+    if (!name.empty()) {
+        link += "/" + PercentEncoded(ansiToUtf8(name));
+    }
+    return link;
+}
+
+}  // namespace tarnel

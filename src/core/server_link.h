@@ -1,0 +1,52 @@
+// Server links: the tarnel: addresses a web page offers to join or check a server, the name of
+// the server file a link makes, and the link the favourites page writes for each server.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarnel {
+
+// A text conversion the system provides, such as UTF-8 to the ANSI code page (characters the code
+// page lacks become '?') or back.
+using TextConversion = std::function<std::string(std::string_view)>;
+
+inline constexpr std::uint16_t kDefaultServerPort = 26000;
+
+enum class LinkVerb { Connect, Check };
+
+struct ServerLink {
+    LinkVerb verb = LinkVerb::Connect;
+    std::string host;
+    std::uint16_t port = kDefaultServerPort;
+    std::string name;  // in the ANSI code page; empty when the link names no server
+};
+
+// tarnel://connect/HOST[:PORT][/NAME] or tarnel://check/..., scheme and verb in any case, with
+// one trailing '/' allowed. HOST is a host name or a dotted IPv4 address, PORT plain decimal 1 to
+// 65535 (26000 when absent); NAME is percent-encoded UTF-8 of at most 200 characters and no
+// control character, turned into the ANSI code page by utf8ToAnsi. Anything else is no server
+// link.
+std::optional<ServerLink> ParseServerLink(std::string_view address,
+                                          const TextConversion& utf8ToAnsi);
+
+// The text of the warning a refused address shows: the address on a line of its own, shortened to
+// 200 characters, control characters as '?'.
+std::string NotAServerLinkText(std::string_view address);
+
+// The name of a new server file for the link: its NAME, or HOST_PORT, with what cannot stand in a
+// Windows file name as '_', then " (2)", " (3)"... before ".tn" while taken() says the name is
+// another server's. Nothing when every number up to a thousand is taken.
+std::optional<std::string> ServerLinkFileName(const ServerLink& link,
+                                              const std::function<bool(const std::string&)>& taken);
+
+// The link that checks a server: tarnel://check/IP:PORT/NAME, the name turned into UTF-8 by
+// ansiToUtf8 and every byte of it but the ASCII letters, digits and "-._~" written as %XX. IP and
+// port from a server file are encoded the same way (real ones read unchanged); an empty name is
+// left out.
+std::string ServerCheckLink(std::string_view ip, std::string_view port, std::string_view name,
+                            const TextConversion& ansiToUtf8);
+
+}  // namespace tarnel

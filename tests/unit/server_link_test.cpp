@@ -1,0 +1,314 @@
+#include "core/server_link.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+
+namespace tarnel {
+namespace {
+
+// Stand-ins for the system's conversions: a Latin-1 code page. Well-formed input assumed, as the
+// system's conversions would be given.
+std::string Utf8ToLatin1(std::string_view utf8) {
+    std::string result;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (length == 1) {
+            result += char(lead);
+        } else if (length == 2 && lead <= 0xC3) {
+            result += char(((lead & 0x03) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
+        } else {
+            result += '?';
+        }
+        i += length;
+    }
+    return result;
+}
+
+std::string Latin1ToUtf8(std::string_view latin1) {
+    std::string result;
+    for (const char c : latin1) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            result += c;
+        } else {
+            result += char(0xC0 | (byte >> 6));
+            result += char(0x80 | (byte & 0x3F));
+        }
+    }
+    return result;
+}
+
+std::optional<ServerLink> Parse(std::string_view address) {
+    return ParseServerLink(address, Utf8ToLatin1);
+}
+
+std::string Repeated(std::string_view piece, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i) {
+        result += piece;
+    }
+    return result;
+}
+
+const std::string kLabel63(63, 'a');
+const std::string kHost253 =
+    kLabel63 + "." + kLabel63 + "." + kLabel63 + "." + std::string(61, 'b');
+
+TEST(ParseServerLink, AcceptsServerLinksAndReadsTheirParts) {
+    const struct {
+        std::string address;
+        LinkVerb verb;
+        std::string host;
+        std::uint16_t port;
+        std::string name;
+    } cases[] = {
+        {"tarnel://connect/127.0.0.1:26001/My%20Server", LinkVerb::Connect, "127.0.0.1", 26001,
+         "My Server"},
+        {"tarnel://check/quake.example.org", LinkVerb::Check, "quake.example.org", 26000, ""},
+        {"TARNEL://CoNNeCT/Host-1.Example.com:27500/", LinkVerb::Connect, "Host-1.Example.com",
+         27500, ""},
+        {"Tarnel://cHECK/10.0.0.1/Frag%20Hall/", LinkVerb::Check, "10.0.0.1", 26000, "Frag Hall"},
+        {"tarnel://connect/0.0.0.0:1/x", LinkVerb::Connect, "0.0.0.0", 1, "x"},
+        {"tarnel://connect/255.255.255.255:65535", LinkVerb::Connect, "255.255.255.255", 65535, ""},
+        {"tarnel://connect/localhost:80", LinkVerb::Connect, "localhost", 80, ""},
+        {"tarnel://connect/" + kHost253, LinkVerb::Connect, kHost253, 26000, ""},
+        // Decoded quotes, separators and signs are the name's own: the scripts and the page
+        // make them harmless, and the file name replaces what a file name cannot hold.
+        {"tarnel://connect/h/a%22b", LinkVerb::Connect, "h", 26000, "a\"b"},
+        {"tarnel://connect/h/%3Bquit%3B", LinkVerb::Connect, "h", 26000, ";quit;"},
+        {"tarnel://connect/h/%2Bexec%20autoexec.cfg", LinkVerb::Connect, "h", 26000,
+         "+exec autoexec.cfg"},
+        {"tarnel://connect/h/a%2fb%5Cc", LinkVerb::Connect, "h", 26000, "a/b\\c"},
+        {"tarnel://connect/h/Frag_Hall(2)!-~.*,=:@$&", LinkVerb::Connect, "h", 26000,
+         "Frag_Hall(2)!-~.*,=:@$&"},
+        {"tarnel://connect/h/caf%C3%A9", LinkVerb::Connect, "h", 26000, "caf\xE9"},
+        {"tarnel://connect/h/%E2%82%AC%20%F0%9F%98%80", LinkVerb::Connect, "h", 26000, "? ?"},
+        {"tarnel://connect/h/%7F", LinkVerb::Connect, "h", 26000, "\x7F"},
+        {"tarnel://connect/h/" + Repeated("%41", 200), LinkVerb::Connect, "h", 26000,
+         std::string(200, 'A')},
+        {"tarnel://connect/h/" + Repeated("%C3%A9", 200), LinkVerb::Connect, "h", 26000,
+         std::string(200, '\xE9')},
+    };
+    for (const auto& c : cases) {
+        const std::optional<ServerLink> link = Parse(c.address);
+        ASSERT_TRUE(link) << c.address;
+        EXPECT_EQ(link->verb, c.verb) << c.address;
+        EXPECT_EQ(link->host, c.host) << c.address;
+        EXPECT_EQ(link->port, c.port) << c.address;
+        EXPECT_EQ(link->name, c.name) << c.address;
+    }
+}
+
+TEST(ParseServerLink, RefusesEverythingElse) {
+    const std::string refused[] = {
+        "",
+        "tarnel:",
+        "tarnel://",
+        "tarnel://connect",
+        "tarnel://connect/",
+        "tarnel://connect//",
+        "tarnel://connect//10.0.0.1",
+        "tarnel:///connect/10.0.0.1",
+        "tarnel://connect/10.0.0.1//",
+        "tarnel://connect/10.0.0.1/a//",
+        "tarnel://connect/10.0.0.1/a/b",
+        "tarnel:connect/10.0.0.1",
+        "http://connect/10.0.0.1",
+        "tarnel://join/10.0.0.1",
+        "tarnel://connects/10.0.0.1",
+        "tarnel://conn%65ct/10.0.0.1",
+        // Control characters, once decoded.
+        "tarnel://connect/10.0.0.1/a%0Ab",
+        "tarnel://connect/10.0.0.1/a%0D%0Aquit",
+        "tarnel://connect/10.0.0.1/a%00b",
+        "tarnel://connect/10.0.0.1/%09",
+        // Characters that must come percent-encoded, and '%' outside the name.
+        "tarnel://connect/10.0.0.1/a;quit",
+        "tarnel://connect/10.0.0.1/+exec",
+        "tarnel://connect/10.0.0.1/a\"b",
+        "tarnel://connect/10.0.0.1/a'b",
+        "tarnel://connect/10.0.0.1/My Server",
+        "tarnel://connect/10.0.0.1/a\\b",
+        "tarnel://connect/10.0.0.1\\evil",
+        "tarnel://connect/10.0.0.1/caf\xC3\xA9",
+        "tarnel://connect/10.0.0.1;quit",
+        "tarnel://connect/10.0.0.1:26000;quit",
+        "tarnel://connect/10.0.0.1 +exec",
+        " tarnel://connect/10.0.0.1",
+        "tarnel://connect/10.0.0.1 ",
+        "tarnel://connect/10.0.0.1%3A26000",
+        "tarnel://connect/10.0.0.1:%32%36000",
+        "tarnel://connect/host%2Ecom",
+        // Queries and fragments.
+        "tarnel://connect/10.0.0.1?quit",
+        "tarnel://connect/10.0.0.1/a?b=c",
+        "tarnel://connect/10.0.0.1#top",
+        "tarnel://connect/10.0.0.1/a#b",
+        // Broken escapes and broken UTF-8.
+        "tarnel://connect/10.0.0.1/a%",
+        "tarnel://connect/10.0.0.1/a%2",
+        "tarnel://connect/10.0.0.1/a%G1",
+        "tarnel://connect/10.0.0.1/%FF",
+        "tarnel://connect/10.0.0.1/%C3",
+        "tarnel://connect/10.0.0.1/%C0%AF",
+        "tarnel://connect/10.0.0.1/%ED%A0%80",
+        "tarnel://connect/10.0.0.1/%F4%90%80%80",
+        // Names too long, in characters once decoded.
+        "tarnel://connect/10.0.0.1/" + Repeated("%41", 201),
+        "tarnel://connect/10.0.0.1/" + Repeated("%C3%A9", 201),
+        // Ports.
+        "tarnel://connect/10.0.0.1:0",
+        "tarnel://connect/10.0.0.1:65536",
+        "tarnel://connect/10.0.0.1:26000x",
+        "tarnel://connect/10.0.0.1:",
+        "tarnel://connect/10.0.0.1:+26000",
+        "tarnel://connect/10.0.0.1:-1",
+        "tarnel://connect/10.0.0.1:026000",
+        "tarnel://connect/10.0.0.1:00080",
+        "tarnel://connect/10.0.0.1:99999999999999999999",
+        "tarnel://connect/10.0.0.1:26000:26001",
+        // Hosts.
+        "tarnel://connect/" + kHost253 + "b",
+        "tarnel://connect/" + kLabel63 + "a.com",
+        "tarnel://connect/[::1]:26000",
+        "tarnel://connect/[::1]",
+        "tarnel://connect/::1",
+        "tarnel://connect/fe80::1/x",
+        "tarnel://connect/user@10.0.0.1",
+        "tarnel://connect/user:secret@10.0.0.1:26000",
+        "tarnel://connect/-host.com",
+        "tarnel://connect/host-.com",
+        "tarnel://connect/.host.com",
+        "tarnel://connect/host.com.",
+        "tarnel://connect/host..com",
+        "tarnel://connect/host_1.com",
+        "tarnel://connect/1.2.3",
+        "tarnel://connect/1.2.3.4.5",
+        "tarnel://connect/256.1.1.1",
+        "tarnel://connect/01.2.3.4",
+        "tarnel://connect/1.2.3.4.",
+    };
+    for (const std::string& address : refused) {
+        EXPECT_FALSE(Parse(address)) << address;
+    }
+}
+
+TEST(ParseServerLink, RefusesANameTheSystemFailsToConvert) {
+    const auto failing = [](std::string_view) { return std::string(); };
+    EXPECT_FALSE(ParseServerLink("tarnel://connect/10.0.0.1/My%20Server", failing));
+    const std::optional<ServerLink> nameless =
+        ParseServerLink("tarnel://connect/10.0.0.1", failing);
+    ASSERT_TRUE(nameless);
+    EXPECT_EQ(nameless->name, "");
+}
+
+TEST(NotAServerLinkText, ShowsTheAddressOnALineOfItsOwnShortened) {
+    const std::string long300 = "tarnel://connect/" + std::string(283, 'x');
+    const std::string exactly200 = "tarnel://connect/" + std::string(183, 'x');
+    const struct {
+        std::string address;
+        std::string text;
+    } cases[] = {
+        {"tarnel://join/10.0.0.1", "This is not a server link:\ntarnel://join/10.0.0.1"},
+        {"", "This is not a server link:\n"},
+        {exactly200, "This is not a server link:\n" + exactly200},
+        {long300, "This is not a server link:\n" + long300.substr(0, 197) + "..."},
+        {"tarnel://a\nb\rc\x01\x7F", "This is not a server link:\ntarnel://a?b?c??"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NotAServerLinkText(c.address), c.text) << c.address;
+    }
+}
+
+TEST(ServerLinkFileName, NamesTheFileAfterTheServerInAFormWindowsTakes) {
+    const struct {
+        std::string name;
+        std::string fileName;
+    } cases[] = {
+        {"My Server", "My Server.tn"},
+        {"", "quake.example.org_27500.tn"},
+        {"a<b>c:d\"e/f\\g|h?i*j", "a_b_c_d_e_f_g_h_i_j.tn"},
+        {"caf\xE9 ;+exec", "caf\xE9 ;+exec.tn"},
+        {"..", "...tn"},
+        {"CON", "_CON.tn"},
+        {"nul.txt", "_nul.txt.tn"},
+        {"com1 ", "_com1 .tn"},
+        {"Lpt9", "_Lpt9.tn"},
+        {"console", "console.tn"},
+        {"com0", "com0.tn"},
+    };
+    for (const auto& c : cases) {
+        ServerLink link;
+        link.host = "quake.example.org";
+        link.port = 27500;
+        link.name = c.name;
+        EXPECT_EQ(ServerLinkFileName(link, [](const std::string&) { return false; }), c.fileName)
+            << c.name;
+    }
+}
+
+TEST(ServerLinkFileName, NumbersTheNameWhileAnotherServerHasIt) {
+    ServerLink link;
+    link.host = "10.0.0.1";
+    link.name = "Frag?Hall";
+    std::set<std::string> names;
+    const auto taken = [&names](const std::string& name) { return names.count(name) > 0; };
+
+    names = {"Frag_Hall.tn"};
+    EXPECT_EQ(ServerLinkFileName(link, taken), "Frag_Hall (2).tn");
+    names = {"Frag_Hall.tn", "Frag_Hall (2).tn", "Frag_Hall (4).tn"};
+    EXPECT_EQ(ServerLinkFileName(link, taken), "Frag_Hall (3).tn");
+    names = {"Frag_Hall (2).tn"};
+    EXPECT_EQ(ServerLinkFileName(link, taken), "Frag_Hall.tn");
+
+    int asked = 0;
+    EXPECT_EQ(ServerLinkFileName(link,
+                                 [&asked](const std::string&) {
+                                     ++asked;
+                                     return true;
+                                 }),
+              std::nullopt);
+    EXPECT_EQ(asked, 1000);
+}
+
+TEST(ServerCheckLink, EncodesTheNameAsUtf8AndReadsBackAsTheSameServer) {
+    const struct {
+        std::string ip;
+        std::string port;
+        std::string name;
+        std::string link;
+    } cases[] = {
+        {"192.168.0.10", "26000", "My Server", "tarnel://check/192.168.0.10:26000/My%20Server"},
+        {"quake.example.org", "27500", "caf\xE9",
+         "tarnel://check/quake.example.org:27500/caf%C3%A9"},
+        {"10.0.0.1", "26000", "a\"b<c>&d;e+f/g\\h%i'j",
+         "tarnel://check/10.0.0.1:26000/a%22b%3Cc%3E%26d%3Be%2Bf%2Fg%5Ch%25i%27j"},
+        {"10.0.0.1", "26000", "Az09-._~", "tarnel://check/10.0.0.1:26000/Az09-._~"},
+        {"10.0.0.1", "26000", "", "tarnel://check/10.0.0.1:26000"},
+    };
+    for (const auto& c : cases) {
+        const std::string link = ServerCheckLink(c.ip, c.port, c.name, Latin1ToUtf8);
+        EXPECT_EQ(link, c.link) << c.name;
+        const std::optional<ServerLink> read = Parse(link);
+        ASSERT_TRUE(read) << link;
+        EXPECT_EQ(read->verb, LinkVerb::Check);
+        EXPECT_EQ(read->host, c.ip);
+        EXPECT_EQ(std::to_string(read->port), c.port);
+        EXPECT_EQ(read->name, c.name);
+    }
+}
+
+// A server file off the web can hold anything: its link is then one no handler takes.
+TEST(ServerCheckLink, EncodesAHostileIpAndPortIntoALinkThatIsRefused) {
+    const std::string link =
+        ServerCheckLink("1.2.3.4/x\" onclick=\"y", "26000 /z", "n", Latin1ToUtf8);
+    EXPECT_EQ(link, "tarnel://check/1.2.3.4%2Fx%22%20onclick%3D%22y:26000%20%2Fz/n");
+    EXPECT_FALSE(Parse(link));
+}
+
+}  // namespace
+}  // namespace tarnel
