@@ -44,7 +44,7 @@ const std::string kStatusAddress =
     "http://status.tarnel.net/server.php?server=10.0.0.1&port=26001&refresh=18";
 const std::string kScripts = "c:\\quake\\id1\\";
 const std::string kSeed = "write: tnstat.ini [10.0.0.1:26001] Connects=0";
-const std::string kPage = "create: C:\\servers\\favourites.html.tmp";
+const std::string kPage = "create: C:\\servers\\favourites.htm~";
 
 std::vector<std::string> Written(const std::vector<const char*>& scripts) {
     std::vector<std::string> created;
@@ -73,9 +73,9 @@ std::vector<std::string> Launch(const std::string& key) {
          Written({"slist.cfg", "f1.cfg", "f2.cfg", "f3.cfg", "f4.cfg", "f5.cfg"}),
          {"messages"},
          Written({"tnrun.cfg"}),
-         {"status: Updating statistics..", "messages", "write: tnstat.ini [" + key + "] Connects=1",
-          "status: Launching quake..", "messages", "directory: c:\\quake\\",
-          "start: c:\\quake\\q95.bat +exec tnrun.cfg"},
+         {"status: Updating statistics..", "messages", "status: Launching quake..", "messages",
+          "directory: c:\\quake\\", "start: c:\\quake\\q95.bat +exec tnrun.cfg",
+          "write: tnstat.ini [" + key + "] Connects=1"},
          kOneShotEnd});
 }
 
@@ -284,12 +284,13 @@ const RoadCase kRoads[] = {
 
 class StartupRoadTest : public StartupTest, public ::testing::WithParamInterface<RoadCase> {};
 
-// The log without the reads and the locks, which other tests pin.
+// The log without the reads, flushes, closes and locks, which other tests pin.
 std::vector<std::string> Effects(const std::vector<std::string>& log) {
     std::vector<std::string> effects;
     for (const std::string& entry : log) {
         const std::string kind = entry.substr(0, entry.find(' '));
-        if (kind != "read:" && kind != "close:" && kind != "lock:" && kind != "unlock:") {
+        if (kind != "read:" && kind != "flush:" && kind != "close:" && kind != "lock:" &&
+            kind != "unlock:") {
             effects.push_back(entry);
         }
     }
