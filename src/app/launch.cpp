@@ -22,8 +22,8 @@ void ShowStatus(StatusDisplay& status, const char* text) {
 
 }  // namespace
 
-void LaunchQuake(bool startFlag, const ServerEntry& entry, const std::string& quakeCommandLine,
-                 LaunchServices services) {
+void StartQuake(bool startFlag, const ServerEntry& entry, const std::string& quakeCommandLine,
+                LaunchServices services) {
     services.status.SetStatus(kWritingScripts);
     {
         const auto scripts = LockScripts(quakeCommandLine, services.files);
@@ -32,8 +32,8 @@ void LaunchQuake(bool startFlag, const ServerEntry& entry, const std::string& qu
         WriteLaunchScript(startFlag, entry, quakeCommandLine, services.files);
     }
 
-    // The texts keep their order, but the count waits for Quake's start: a launch that did not
-    // happen is not counted.
+    // The texts keep their order, but the count is left until Quake has started: a launch that
+    // did not happen is not counted.
     ShowStatus(services.status, kUpdatingStatistics);
     ShowStatus(services.status, kLaunching);
     // A command line without a directory runs Quake from where the program already is.
@@ -42,7 +42,10 @@ void LaunchQuake(bool startFlag, const ServerEntry& entry, const std::string& qu
         services.process.ChangeDirectory(directory);
     }
     services.process.Start(QuakeCommand(quakeCommandLine));
-    IncrementLaunchCount(services.profile, StatisticsKey(entry.ip, entry.port));
+}
+
+void CountLaunch(const ServerEntry& entry, Profile& profile) {
+    IncrementLaunchCount(profile, StatisticsKey(entry.ip, entry.port));
 }
 
 }  // namespace tarnel

@@ -18,11 +18,13 @@ struct LaunchServices {
     Process& process;
 };
 
-// Writes the server list and launch scripts, changes to the Quake directory, starts
-// "<command line> +exec tnrun.cfg" without waiting and then counts the launch for the server. An
-// error ends it where it happens: a script that cannot be written starts nothing, and only a
-// started Quake is counted.
-void LaunchQuake(bool startFlag, const ServerEntry& entry, const std::string& quakeCommandLine,
-                 LaunchServices services);
+// Writes the server list and launch scripts, changes to the Quake directory and starts
+// "<command line> +exec tnrun.cfg" without waiting. An error ends it where it happens: a script
+// that cannot be written starts nothing.
+void StartQuake(bool startFlag, const ServerEntry& entry, const std::string& quakeCommandLine,
+                LaunchServices services);
+
+// Counts a launch for the server; only a started Quake is counted, so it follows StartQuake.
+void CountLaunch(const ServerEntry& entry, Profile& profile);
 
 }  // namespace tarnel

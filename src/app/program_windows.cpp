@@ -56,4 +56,8 @@ void ProgramWindows::RequestEnd() {
     ui::Application::Instance().Terminate();
 }
 
+void ProgramWindows::ReportError(const std::exception& error) {
+    ui::Application::Instance().ShowException(error);
+}
+
 }  // namespace tarnel

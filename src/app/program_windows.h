@@ -32,6 +32,7 @@ public:
     void ProcessMessages() override;
     void Pause(unsigned milliseconds) override;
     void RequestEnd() override;
+    void ReportError(const std::exception& error) override;
 
 private:
     StatusWindow& NewStatusWindow();

@@ -33,7 +33,11 @@ void Startup::Run(Settings& settings, const std::vector<std::string>& arguments)
         TakeInteractiveRoad(settings);
     }
     // Every run writes the registration again, so its commands name the program that ran last.
-    RegisterFileType(services_.registry, services_.programPath);
+    AfterRequest([&] { RegisterFileType(services_.registry, services_.programPath); });
+    // Only now: a box shown after the end is requested would close at once.
+    if (ends_) {
+        services_.windows.RequestEnd();
+    }
 }
 
 // A cancelled prompt gives its default; an empty server directory is asked for again, since the
@@ -54,18 +58,23 @@ void Startup::AskForMissingSettings(Settings& settings) {
 void Startup::TakeOneShotRoad(const Settings& settings) {
     StartupWindows& windows = services_.windows;
     ShowStatusWindow();
-    if (request_.checkFlag && !request_.startFlag) {
+    const bool checkOnly = request_.checkFlag && !request_.startFlag;
+    if (checkOnly) {
         services_.browser.Navigate(StatusPageAddress(entry_.ip, entry_.port));
     } else {
-        LaunchQuake(request_.startFlag, entry_, settings.commandLine,
-                    {windows, services_.files, services_.profile, services_.process});
+        StartQuake(request_.startFlag, entry_, settings.commandLine,
+                   {windows, services_.files, services_.profile, services_.process});
     }
-    // After the launch, so that the page already counts it.
-    WriteFavourites(settings);
+    requestCarriedOut_ = true;
+    if (!checkOnly) {
+        AfterRequest([&] { CountLaunch(entry_, services_.profile); });
+    }
+    // After the count, so that the page already counts the launch.
+    AfterRequest([&] { WriteFavourites(settings); });
     windows.Pause(kOneShotPauseMs);
     windows.SetStatus(kClosingStatus);
     windows.ProcessMessages();
-    RequestEnd();
+    EndAfterRun();
 }
 
 void Startup::TakeInteractiveRoad(const Settings& settings) {
@@ -94,7 +103,7 @@ void Startup::WriteFavourites(const Settings& settings) {
                         services_.files, services_.profile, services_.statistics, services_.clock);
 }
 
-// The end is only requested: the server list is still rewritten before the program ends.
+// Once the user is told of the bind, the server list is rewritten and the program ends.
 // Each write takes the scripts' lock, as a launch does; the message box waits outside it.
 void Startup::Bind(const Settings& settings) {
     const std::string& commandLine = settings.commandLine;
@@ -104,9 +113,12 @@ void Startup::Bind(const Settings& settings) {
         WriteKeyScript(request_.bindKey, entry_, commandLine, files);
     }
     services_.dialogs.Information(BindMessage(entry_.name, request_.bindKey));
-    RequestEnd();
-    const auto scripts = LockScripts(commandLine, files);
-    WriteServerListScript(commandLine, files);
+    requestCarriedOut_ = true;
+    EndAfterRun();
+    AfterRequest([&] {
+        const auto scripts = LockScripts(commandLine, files);
+        WriteServerListScript(commandLine, files);
+    });
 }
 
 void Startup::ShowStatusWindow() {
@@ -114,9 +126,23 @@ void Startup::ShowStatusWindow() {
     services_.windows.ShowStatusWindow();
 }
 
-void Startup::RequestEnd() {
+// Once Quake runs, the status page is open or the key is bound, a failure is reported and the road
+// still goes on to its end; before, the first error stops start-up where it happened.
+void Startup::AfterRequest(const std::function<void()>& step) {
+    if (!requestCarriedOut_) {
+        step();
+        return;
+    }
+    try {
+        step();
+    } catch (const std::exception& error) {
+        services_.windows.ReportError(error);
+    }
+}
+
+void Startup::EndAfterRun() {
     leavesMainWindow_ = false;
-    services_.windows.RequestEnd();
+    ends_ = true;
 }
 
 }  // namespace tarnel

@@ -2,6 +2,7 @@
 // any window of the program exists. It reaches the windows and the user only through the
 // interfaces below, so every road runs without Win32.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,8 @@ public:
     // Set once the command line is read; empty before.
     const ServerRequest& Request() const { return request_; }
     const EditorTexts& Editor() const { return editor_; }
-    // True until a road shows a status window or requests the end: the run, finished or stopped
-    // by an error, leaves the program to the main window.
+    // True until a road shows a status window or is to end the program: the run, finished or
+    // stopped by an error, leaves the program to the main window.
     bool LeavesMainWindow() const { return leavesMainWindow_; }
 
 private:
@@ -55,13 +56,16 @@ private:
     void Bind(const Settings& settings);
     void WriteFavourites(const Settings& settings);
     void ShowStatusWindow();
-    void RequestEnd();
+    void AfterRequest(const std::function<void()>& step);
+    void EndAfterRun();
 
     StartupServices services_;
     ServerRequest request_;
     ServerEntry entry_;
     EditorTexts editor_;
     bool leavesMainWindow_ = true;
+    bool requestCarriedOut_ = false;
+    bool ends_ = false;
 };
 
 }  // namespace tarnel

@@ -1,6 +1,7 @@
 // What start-up and the windows hand each other: the status window and the program's end that the
 // roads use, and the texts the main window opens with.
 #pragma once
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -25,8 +26,10 @@ public:
     virtual void ShowStatusWindow() = 0;
     // Blocks for the pause; nothing is painted meanwhile.
     virtual void Pause(unsigned milliseconds) = 0;
-    // Only posts the end: whatever follows still runs.
+    // Only posts the end: whatever follows still runs, but a box shown after it closes at once.
     virtual void RequestEnd() = 0;
+    // The error report every failure gets, answered before it returns.
+    virtual void ReportError(const std::exception& error) = 0;
 };
 
 }  // namespace tarnel

@@ -1,6 +1,7 @@
 """The launch of the real program under Wine, with a stand-in for Quake: opening a server file
 starts Quake connected to the server, "/N" starts it with the server list, a bind request puts the
-server on its key, and copies started together lose no launch count."""
+server on its key, failures after the launch or the bind are shown and the program still ends, and
+copies started together lose no launch count."""
 
 import os
 import subprocess
@@ -18,6 +19,8 @@ VALID_KEY = "192.168.0.10:26000"
 SCRIPTS = TEST_ROOT_WIN + "quake\\id1\\"
 QUAKE_DIR = TEST_ROOT_WIN + "quake"
 KEY_SCRIPTS = ["f%d.cfg" % n for n in range(1, 6)]
+PAGE_REFUSED = "File access denied."
+LIST_REFUSED = "File access denied."
 BIND_MESSAGE = ("Deathmatch is bound to F3-key! Just press that key in quake to connect!\r\r"
                 "In quake - press F6 to see current serverlist!")
 
@@ -117,6 +120,23 @@ class Launch(Case):
         self.assertEqual(s.wait_exit(), 0)
         self.assertEqual(s.quake_runs(), [])
 
+    def test_a_page_that_cannot_be_replaced_is_shown_and_the_program_still_ends(self):
+        s = self.s
+        s.write_settings()
+        page = SERVERS_WIN + "favourites.html"
+        with open(s.host(page), "wb") as f:
+            f.write(b"the page before")
+        with s.hold_open(page):
+            s.start(s.write_input("dm.tn", VALID_SERVER))
+            box = s.msgbox("Tarnel", keep=True)
+            self.assertEqual(box["text"], PAGE_REFUSED)
+            self.assertEqual(box["icon"], "error")
+            self.assertEqual(len(s.quake_runs()), 1)
+            s.msgbox("Tarnel")
+            self.assertEqual(s.wait_exit(), 0)
+        self.assertEqual(s.read_bytes(page), b"the page before")
+        self.assertEqual(s.read_ini("tnstat.ini"), {VALID_KEY: {"Connects": "1"}})
+
 
 class Bind(Case):
     def test_f3_binds_the_server_tells_the_user_and_lists_it_on_f3_only(self):
@@ -138,6 +158,22 @@ class Bind(Case):
             self.assertTrue(keys[n].endswith(b" \x8d (none)\""), keys[n])
         self.assertEqual(s.quake_runs(), [])
         self.assertEqual(s.read_ini("tnstat.ini"), {VALID_KEY: {"Connects": "0"}})
+
+    def test_a_server_list_that_cannot_be_written_is_shown_until_answered(self):
+        s = self.s
+        s.write_settings()
+        # As root Wine writes read-only files anyway; a directory cannot be written as a file.
+        os.makedirs(s.host(SCRIPTS + "slist.cfg"))
+        s.start(s.write_input("dm.tn", VALID_SERVER), "/F1")
+        s.msgbox("Information")
+        box = s.msgbox("Tarnel", keep=True)
+        self.assertEqual(box["text"], LIST_REFUSED)
+        self.assertEqual(box["icon"], "error")
+        self.assertTrue(s.running())
+        self.assertEqual([b["caption"] for b in s.boxes()], ["Tarnel"], "the box stays")
+        s.msgbox("Tarnel")
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertEqual(s.read_bytes(SCRIPTS + "f1.cfg")[:14], b"//Deathmatch\r\n")
 
 
 class Together(Case):

@@ -53,7 +53,7 @@ public:
 
     void Write(const std::string& file, const std::string& section, const std::string& key,
                const std::string& value) override {
-        if (refuseWrites) {
+        if (refuseWrites || (writesAllowed && writes >= *writesAllowed)) {
             throw WriteError(file);
         }
         values[{file, section, key}] = value;
@@ -90,6 +90,7 @@ public:
 
     std::map<Address, std::string> values;
     bool refuseWrites = false;
+    std::optional<int> writesAllowed;  // the writes taken before every later one is refused
     int reads = 0;
     int writes = 0;
     int locks = 0;      // how often the lock was taken

@@ -38,7 +38,8 @@ protected:
 
     void Launch(bool startFlag = false, const ServerEntry& entry = kDeathmatch,
                 const std::string& commandLine = kCommandLine) {
-        LaunchQuake(startFlag, entry, commandLine, {status, files, profile, process});
+        StartQuake(startFlag, entry, commandLine, {status, files, profile, process});
+        CountLaunch(entry, profile);
     }
 
     std::vector<std::string> LastOfLog(std::size_t count) const {

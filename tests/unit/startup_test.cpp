@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -26,6 +27,9 @@ public:
         log_.push_back("pause " + std::to_string(milliseconds));
     }
     void RequestEnd() override { log_.push_back("end"); }
+    void ReportError(const std::exception& error) override {
+        log_.push_back(std::string("error: ") + error.what());
+    }
 
 private:
     std::vector<std::string>& log_;
@@ -66,20 +70,21 @@ std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> 
 const std::vector<std::string> kOneShotEnd = {kPage, "pause 5000", "status: Closing tarnel..",
                                               "messages", "end"};
 
+// The launch of a server, from the status window to Quake's start.
+const std::vector<std::string> kStart =
+    Joined({{"status window", "status: Writing config-file.."},
+            Written({"slist.cfg", "f1.cfg", "f2.cfg", "f3.cfg", "f4.cfg", "f5.cfg"}),
+            {"messages"},
+            Written({"tnrun.cfg"}),
+            {"status: Updating statistics..", "messages", "status: Launching quake..", "messages",
+             "directory: c:\\quake\\", "start: c:\\quake\\q95.bat +exec tnrun.cfg"}});
+
 // The launch of a server counted under `key`, from the status window to the end.
 std::vector<std::string> Launch(const std::string& key) {
-    return Joined(
-        {{"status window", "status: Writing config-file.."},
-         Written({"slist.cfg", "f1.cfg", "f2.cfg", "f3.cfg", "f4.cfg", "f5.cfg"}),
-         {"messages"},
-         Written({"tnrun.cfg"}),
-         {"status: Updating statistics..", "messages", "status: Launching quake..", "messages",
-          "directory: c:\\quake\\", "start: c:\\quake\\q95.bat +exec tnrun.cfg",
-          "write: tnstat.ini [" + key + "] Connects=1"},
-         kOneShotEnd});
+    return Joined({kStart, {"write: tnstat.ini [" + key + "] Connects=1"}, kOneShotEnd});
 }
 
-// A bind to `key`: its script, the end requested, then the list and the other placeholders.
+// A bind to `key`: its script, the list and the other placeholders, then the end.
 std::vector<std::string> Bind(int key) {
     std::vector<const char*> others;
     static const char* const kKeys[] = {"f1.cfg", "f2.cfg", "f3.cfg", "f4.cfg", "f5.cfg"};
@@ -90,9 +95,9 @@ std::vector<std::string> Bind(int key) {
     }
     return Joined({{kSeed, kPage},
                    Written({kKeys[key - 1]}),
-                   {"end"},
                    Written({"slist.cfg"}),
-                   Written(others)});
+                   Written(others),
+                   {"end"}});
 }
 
 class StartupTest : public ::testing::Test {
@@ -342,13 +347,13 @@ TEST_F(StartupTest, StartAloneCountsUnderTheEmptyKey) {
     EXPECT_NE(files.files[kScripts + "tnrun.cfg"].find("exec slist.cfg"), std::string::npos);
 }
 
-TEST_F(StartupTest, BindWritesTheKeyScriptBeforeTheBoxAndTheListAfterTheEnd) {
+TEST_F(StartupTest, BindWritesTheKeyScriptBeforeTheBoxAndTheListBeforeTheEnd) {
     files.files[kFile] = kGood;
     files.log = &log;
     Run({kFile, "/F3"});
     const std::vector<std::string> steps = {"create: " + kScripts + "f3.cfg",
-                                            "close: " + kScripts + "f3.cfg", "end",
-                                            "create: " + kScripts + "slist.cfg"};
+                                            "close: " + kScripts + "f3.cfg",
+                                            "create: " + kScripts + "slist.cfg", "end"};
     // Reading the request and making the four placeholders come before and between these.
     std::vector<std::string> seen;
     for (const std::string& entry : log) {
@@ -380,6 +385,101 @@ TEST_F(StartupTest, AFailedLaunchStopsBeforeThePauseAndTheEnd) {
     EXPECT_THROW(Run({kFile}), IoError);
     const std::vector<std::string> shown = {"status window", "status: Writing config-file.."};
     EXPECT_EQ(log, shown);
+    EXPECT_FALSE(startup.LeavesMainWindow());
+    EXPECT_EQ(profile.StoredCount("10.0.0.1:26001"), "0");
+}
+
+// The fakes set to fail one step after the request is carried out.
+struct LateFailureCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::function<void(FakeFiles&, FakeProfile&, FakeRegistry&)> fail;
+    std::vector<std::string> effects;
+};
+
+const std::string kRefusedRename = "error: " + std::string(IoError(5).what());
+const std::string kRefusedCount = "error: " + std::string(WriteError("tnstat.ini").what());
+const std::string kRefusedList = "error: " + std::string(IoError(5).what());
+const std::string kRefusedRegistration = "error: " + std::string(RegistryWriteError("").what());
+const std::vector<std::string> kPause = {"pause 5000", "status: Closing tarnel..", "messages"};
+
+// A road that ends, with `error` reported just before the end.
+std::vector<std::string> ReportedBeforeTheEnd(std::vector<std::string> road,
+                                              const std::string& error) {
+    road.insert(road.end() - 1, error);
+    return road;
+}
+
+void RefuseRenames(FakeFiles& files, FakeProfile&, FakeRegistry&) {
+    files.refuseRenames = true;
+}
+void RefuseRegistration(FakeFiles&, FakeProfile&, FakeRegistry& registry) {
+    registry.refusedRoots = {RegistryRoot::Classes, RegistryRoot::CurrentUserClasses};
+}
+
+const LateFailureCase kLateFailures[] = {
+    {"PageAfterTheLaunch",
+     {kFile},
+     RefuseRenames,
+     Joined({{kSeed},
+             kStart,
+             {"write: tnstat.ini [10.0.0.1:26001] Connects=1", kPage},
+             {kRefusedRename},
+             kPause,
+             {"end"}})},
+    {"CountAfterTheLaunch",
+     {kFile},
+     [](FakeFiles&, FakeProfile& profile, FakeRegistry&) { profile.writesAllowed = 1; },
+     Joined({{kSeed}, kStart, {kRefusedCount, kPage}, kPause, {"end"}})},
+    {"PageAfterTheCheck",
+     {kFile, "/C"},
+     RefuseRenames,
+     Joined({{kSeed, "status window", kPage, kRefusedRename}, kPause, {"end"}})},
+    {"RegistrationAfterTheLaunch",
+     {kFile},
+     RefuseRegistration,
+     ReportedBeforeTheEnd(Joined({{kSeed}, Launch("10.0.0.1:26001")}), kRefusedRegistration)},
+    {"ListAfterTheBind",
+     {kFile, "/F3"},
+     [](FakeFiles& files, FakeProfile&, FakeRegistry&) {
+         files.failures[kScripts + "slist.cfg"] = {0, 5};
+     },
+     Joined({{kSeed, kPage}, Written({"f3.cfg", "slist.cfg"}), {kRefusedList, "end"}})},
+    {"RegistrationAfterTheBind",
+     {kFile, "/F3"},
+     RefuseRegistration,
+     ReportedBeforeTheEnd(Bind(3), kRefusedRegistration)},
+};
+
+class StartupLateFailureTest : public StartupTest,
+                               public ::testing::WithParamInterface<LateFailureCase> {};
+
+// Once Quake runs, the page is open or the key is bound, a failure is reported and the road still
+// pauses where it does and ends; the end is requested last, so that no report is closed by it.
+TEST_P(StartupLateFailureTest, IsReportedAndTheRoadStillEnds) {
+    const LateFailureCase& failure = GetParam();
+    files.files[kFile] = kGood;
+    files.log = &log;
+    profile.log = &log;
+    failure.fail(files, profile, registry);
+    Run(failure.arguments);
+    EXPECT_EQ(Effects(log), failure.effects);
+    EXPECT_FALSE(startup.LeavesMainWindow());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, StartupLateFailureTest, ::testing::ValuesIn(kLateFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Before Quake has started the road stops at the error: the status window stays with the step
+// that failed, and no end is requested.
+TEST_F(StartupTest, AQuakeThatDidNotStartStopsTheRoadWhereItFailed) {
+    files.files[kFile] = kGood;
+    process.refuseStart = "The system cannot find the file specified.";
+    EXPECT_THROW(Run({kFile}), StartError);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "directory: c:\\quake\\");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "end"), 0);
+    EXPECT_TRUE(registry.values.empty());
     EXPECT_FALSE(startup.LeavesMainWindow());
     EXPECT_EQ(profile.StoredCount("10.0.0.1:26001"), "0");
 }
