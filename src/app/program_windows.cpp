@@ -48,8 +48,17 @@ void ProgramWindows::ProcessMessages() {
     ui::Application::Instance().ProcessMessages();
 }
 
+// A disabled window takes no click or key, so nothing cuts the pause short; other programs'
+// messages are answered meanwhile.
 void ProgramWindows::Pause(unsigned milliseconds) {
-    Sleep(milliseconds);
+    HWND status = status_ ? status_->Handle() : nullptr;
+    if (status) {
+        EnableWindow(status, FALSE);
+    }
+    ui::Application::Instance().Wait(milliseconds);
+    if (status) {
+        EnableWindow(status, TRUE);
+    }
 }
 
 void ProgramWindows::RequestEnd() {

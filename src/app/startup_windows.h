@@ -24,7 +24,8 @@ class StartupWindows : public StatusDisplay {
 public:
     // A new status window, shown and painted.
     virtual void ShowStatusWindow() = 0;
-    // Blocks for the pause; nothing is painted meanwhile.
+    // Returns after the pause. Messages are answered meanwhile, but the status windows ignore the
+    // user.
     virtual void Pause(unsigned milliseconds) = 0;
     // Only posts the end: whatever follows still runs, but a box shown after it closes at once.
     virtual void RequestEnd() = 0;

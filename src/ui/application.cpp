@@ -78,6 +78,19 @@ void Application::ProcessMessages() {
     }
 }
 
+// GetTickCount's difference stays right across its wrap.
+void Application::Wait(unsigned milliseconds) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        ProcessMessages();
+        const DWORD elapsed = GetTickCount() - start;
+        if (terminated_ || elapsed >= milliseconds) {
+            return;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - elapsed, QS_ALLINPUT);
+    }
+}
+
 void Application::Terminate() {
     endRequested_ = true;
     PostQuitMessage(0);

@@ -32,6 +32,8 @@ public:
     int Run();
     // Empties the message queue and returns.
     void ProcessMessages();
+    // Processes messages as they come until the time has passed or the quit message came.
+    void Wait(unsigned milliseconds);
     // Only posts the quit message: whatever follows still runs.
     void Terminate();
     bool Terminated() const { return terminated_; }

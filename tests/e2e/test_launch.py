@@ -1,7 +1,7 @@
 """The launch of the real program under Wine, with a stand-in for Quake: opening a server file
 starts Quake connected to the server, "/N" starts it with the server list, a bind request puts the
-server on its key, failures after the launch or the bind are shown and the program still ends, and
-copies started together lose no launch count."""
+server on its key, failures after the launch or the bind are shown and the program still ends, the
+pause answers other programs, and copies started together lose no launch count."""
 
 import os
 import subprocess
@@ -136,6 +136,28 @@ class Launch(Case):
             self.assertEqual(s.wait_exit(), 0)
         self.assertEqual(s.read_bytes(page), b"the page before")
         self.assertEqual(s.read_ini("tnstat.ini"), {VALID_KEY: {"Connects": "1"}})
+
+    def test_the_pause_answers_other_programs_and_takes_no_click(self):
+        s = self.s
+        s.write_settings()
+        started = time.monotonic()
+        s.start(s.write_input("dm.tn", VALID_SERVER))
+        deadline = time.monotonic() + 20
+        while not s.quake_runs() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        [status] = [w for w in s.program_windows("TForm2") if w["visible"]]
+        answer = s.driver("answer", "--hwnd", status["hwnd"])
+        # Both texts read while the status window still shows the launch: within the pause.
+        self.assertEqual((answer["before"], answer["after"]),
+                         ("Launching quake..", "Launching quake.."))
+        self.assertTrue(answer["answered"])
+        self.assertLess(answer["ms"], 100)
+        s.mouse_click(status, 134, 60)
+        status = s.refresh(status)
+        self.assertEqual(child(status, "kStatusText")["text"], "Launching quake..")
+        self.assertTrue(status["visible"], "a click during the pause does not close it")
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertGreaterEqual(time.monotonic() - started, 5.0, "the pause before the end")
 
 
 class Bind(Case):

@@ -31,7 +31,7 @@ struct Seen {
     bool mainVisible = false;
 };
 
-// Read without a message: the program is busy and would not answer one.
+// Read without a message: the program may still be busy with the page and not answer one yet.
 std::wstring StoredText(HWND hwnd) {
     wchar_t text[512] = {};
     InternalGetWindowText(hwnd, text, 512);

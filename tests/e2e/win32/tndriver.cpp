@@ -17,6 +17,8 @@
 //   msgbox    [--caption C] [--button B] [--keep]   reads a message box, then presses B (OK)
 //   prompt    --caption C [--text T] [--button B] [--keep]  answers an input dialog (OK)
 //   hold      --path P                    opens P sharing nothing, until stdin closes or timeout
+//   answer    --hwnd H [--wait ms]        how long a status window H takes to answer a message,
+//                                         with its status text (read without one) before and after
 // CONTROL is --hwnd H, or --caption C (its window) with one of --button TEXT (text without the
 // access-key ampersands), --id N, --at X,Y (a point in the window's client area) or --class K
 // [--nth N].
@@ -32,6 +34,7 @@
 #include <vector>
 
 #include "icon_kind.h"
+#include "resources.h"
 #include "json_writer.h"
 #include "window_info.h"
 
@@ -635,6 +638,41 @@ int CmdHold(const Options& options) {
     return 0;
 }
 
+// The status text read without a message, so that a busy program cannot hold it up.
+std::wstring StatusText(HWND window) {
+    wchar_t text[512] = {};
+    InternalGetWindowText(GetDlgItem(window, tarnel::kStatusText), text, 512);
+    return text;
+}
+
+// Another program's message, as a broadcast or a DDE start sends it: the time until it is answered,
+// waiting no longer than --wait (2000 ms).
+int CmdAnswer(const Options& options) {
+    if (!options.Has(L"hwnd")) {
+        throw UsageError{"answer needs --hwnd"};
+    }
+    HWND window = ParseHandle(options.Get(L"hwnd"));
+    DWORD wait = options.Has(L"wait")
+                     ? static_cast<DWORD>(std::wcstoul(options.Get(L"wait").c_str(), nullptr, 10))
+                     : 2000;
+    if (!IsWindow(window)) {
+        return Fail("no such window");
+    }
+    const std::wstring before = StatusText(window);
+    DWORD_PTR result = 0;
+    const DWORD start = GetTickCount();
+    const bool answered =
+        SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, wait, &result) != 0;
+    const DWORD elapsed = GetTickCount() - start;
+    JsonObject json;
+    json.Bool("ok", true)
+        .Bool("answered", answered)
+        .Number("ms", elapsed)
+        .Text("before", before)
+        .Text("after", StatusText(window));
+    return Emit(json.Str(), 0);
+}
+
 }  // namespace
 
 int main() {
@@ -655,6 +693,7 @@ int main() {
         {L"park-mouse", CmdParkMouse},
         {L"key", CmdKey},
         {L"hint", CmdHint},
+        {L"answer", CmdAnswer},
     };
     try {
         Options options = Parse(argc, argv);
