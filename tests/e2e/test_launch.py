@@ -131,9 +131,9 @@ class Launch(Case):
             box = s.msgbox("Tarnel", keep=True)
             self.assertEqual(box["text"], PAGE_REFUSED)
             self.assertEqual(box["icon"], "error")
-            self.assertEqual(len(s.quake_runs()), 1)
             s.msgbox("Tarnel")
             self.assertEqual(s.wait_exit(), 0)
+        self.assertEqual(len(s.quake_runs()), 1)
         self.assertEqual(s.read_bytes(page), b"the page before")
         self.assertEqual(s.read_ini("tnstat.ini"), {VALID_KEY: {"Connects": "1"}})
 
