@@ -11,6 +11,7 @@
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_process.h"
 #include "platform/win32/win32_profile.h"
+#include "platform/win32/win32_query_network.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_statistics_file.h"
 #include "ui/application.h"
@@ -33,12 +34,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32StatisticsFile statistics;
     Win32Clock clock;
     Win32DdeConversation programManager;
+    Win32QueryNetwork network;
     std::vector<std::string> arguments = SplitCommandLine(GetCommandLineA());
     if (!arguments.empty()) {
         arguments.erase(arguments.begin());
     }
     ProgramWindows windows({profile, files, browser, dialogs, saveDialog, process, registry,
-                            statistics, clock, programManager, ProgramPath()},
+                            statistics, clock, programManager, ProgramPath(), &network},
                            std::move(arguments));
     app.Guard([&] { windows.Main().Create(); });
     app.Guard([&] { windows.Help().Create(); });

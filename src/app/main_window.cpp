@@ -98,7 +98,7 @@ MainWindow::MainWindow(Services services, ProgramWindows& windows,
       arguments_(std::move(arguments)),
       startup_({services.profile, services.files, services.browser, services.dialogs, windows,
                 services.process, services.registry, services.statistics, services.clock,
-                services.programPath},
+                services.programPath, services.network},
                *this) {}
 
 std::string MainWindow::Text(EditorField field) const {

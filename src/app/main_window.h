@@ -26,6 +26,7 @@ struct Services {
     Clock& clock;
     DdeConversation& programManager;
     std::string programPath;
+    QueryNetwork* network = nullptr;
 };
 
 class MainWindow : public ui::Window<MainControl>, public EditorFields {

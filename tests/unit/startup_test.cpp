@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "fake_query_network.h"
 #include "fakes.h"
+#include "query_packets.h"
 
 namespace tarnel {
 namespace {
@@ -51,11 +53,18 @@ public:
 const std::string kServerDir = "C:\\servers\\";
 const std::string kProgram = "C:\\Program Files\\Tarnel\\tarnel.exe";
 const std::string kFile = "c:\\in\\my.server.tn";
-const std::string kStatusAddress =
-    "http://status.tarnel.net/server.php?server=10.0.0.1&port=26001&refresh=18";
 const std::string kScripts = "c:\\quake\\id1\\";
-const std::vector<std::string> kStatusOnly = {"status window", "pause 5000",
-                                              "status: Closing tarnel..", "messages", "end"};
+const std::string kStatusPage = "file://C:\\servers\\status.html";
+// The fake network's server does not answer: the three tries take 2 s of the 5 s pause.
+const std::vector<std::string> kCheckWithoutAnswer = {"status window",
+                                                      "status: Checking 10.0.0.1:26001..",
+                                                      "messages",
+                                                      "status: No answer from 10.0.0.1:26001",
+                                                      "messages",
+                                                      "pause 3000",
+                                                      "status: Closing tarnel..",
+                                                      "messages",
+                                                      "end"};
 const std::vector<std::string> kLaunch = {"status window",
                                           "status: Writing config-file..",
                                           "messages",
@@ -81,7 +90,7 @@ protected:
 
     void Run(const std::vector<std::string>& arguments) {
         Startup startup({profile, files, browser, dialogs, windows, process, registry, statistics,
-                         clock, kProgram},
+                         clock, kProgram, &network},
                         fields);
         startup.Run(arguments);
         request = startup.Request();
@@ -99,6 +108,7 @@ protected:
     FakeRegistry registry;
     FakeStatisticsFile statistics;
     FakeClock clock;
+    FakeQueryNetwork network;
     FakeFields fields;
     ServerRequest request;
 };
@@ -153,7 +163,13 @@ const char kGood[] = "Deathmatch\r\n10.0.0.1\r\n26001\r\n";
 
 const RoadCase kRoads[] = {
     {"LaunchRoad", {kFile}, kGood, kLaunch, {}, {}, nullptr},
-    {"CheckOpensTheStatusPage", {kFile, "/C"}, kGood, kStatusOnly, {}, {kStatusAddress}, nullptr},
+    {"CheckAsksTheServerAndOpensItsPage",
+     {kFile, "/C"},
+     kGood,
+     kCheckWithoutAnswer,
+     {},
+     {kStatusPage},
+     nullptr},
     {"StartWithoutAFile", {"/N"}, nullptr, kLaunch, {}, {}, nullptr},
     {"StartWinsOverEdit", {kFile, "/E", "/N"}, kGood, kLaunch, {}, {}, nullptr},
     {"CheckWithStartStarts", {kFile, "/C", "/N"}, kGood, kLaunch, {}, {}, nullptr},
@@ -219,6 +235,8 @@ TEST_P(StartupRoadTest, TakesTheRoadOfItsRequest) {
     EXPECT_EQ(dialogs.log, road.dialogs);
     EXPECT_EQ(browser.addresses, road.addresses);
     EXPECT_EQ(Field(EditorField::Heading), road.heading ? road.heading : "New server");
+    // Only the check sends packets.
+    EXPECT_EQ(network.sent.empty(), road.addresses != std::vector<std::string>{kStatusPage});
     // Every road ends with the registration, naming this program.
     ASSERT_FALSE(registry.values.empty());
     EXPECT_EQ(std::get<std::string>(registry.values.back().data), "\"" + kProgram + "\" \"%1\"");
@@ -235,6 +253,55 @@ TEST_F(StartupTest, AnEditedServerFillsTheFieldsAndKeepsThePresetsOfEmptyOnes) {
     EXPECT_EQ(Field(EditorField::ServerIp), "10.0.0.1");
     EXPECT_EQ(Field(EditorField::ServerPort), "26000");
     EXPECT_EQ(request.filePath, kFile);
+}
+
+// The summary shows as soon as the server info is in; the page, written beside the favourites
+// page through its temporary file, holds the details; the pause is what is left of the 5 s.
+TEST_F(StartupTest, TheCheckShowsTheSummaryAndWritesTheStatusPage) {
+    files.files[kFile] = kGood;
+    files.log = &log;
+    network.server = [](const std::string& request, std::uint64_t) {
+        switch (static_cast<unsigned char>(request[4])) {
+            case 0x02:
+                return std::vector<TimedReply>{{30, ServerReply("<Host>", "dm4", 1, 8)}};
+            case 0x03:
+                return std::vector<TimedReply>{{30, PlayerReply(0, "Ranger", 0x4D, 3, 90)}};
+            default:
+                return std::vector<TimedReply>{{30, RulesEndReply()}};
+        }
+    };
+    Run({kFile, "/C"});
+    EXPECT_EQ(network.connected, "10.0.0.1:26001");
+    const std::vector<std::string> steps = {"status: Checking 10.0.0.1:26001..",
+                                            "status: dm4, 1/8 players, 30 ms",
+                                            "create: C:\\servers\\status.html.tmp",
+                                            "close: C:\\servers\\status.html.tmp", "pause 4910"};
+    std::vector<std::string> seen;
+    for (const std::string& entry : log) {
+        if (std::find(steps.begin(), steps.end(), entry) != steps.end()) {
+            seen.push_back(entry);
+        }
+    }
+    EXPECT_EQ(seen, steps);
+    const std::string& page = files.files["C:\\servers\\status.html"];
+    EXPECT_NE(page.find("&lt;Host&gt;"), std::string::npos);
+    EXPECT_NE(page.find("<td>Ranger</td>"), std::string::npos);
+    EXPECT_EQ(files.files.count("C:\\servers\\status.html.tmp"), 0u);
+    EXPECT_EQ(files.files.count("C:\\servers\\favourites.html"), 1u);
+    EXPECT_EQ(browser.addresses, std::vector<std::string>{kStatusPage});
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& e) { return e.rfind("start: ", 0) == 0; }),
+              0);
+}
+
+TEST_F(StartupTest, ACheckWithABadPortSendsNothing) {
+    files.files[kFile] = "Deathmatch\r\n10.0.0.1\r\n99999\r\n";
+    Run({kFile, "/C"});
+    EXPECT_TRUE(network.sent.empty());
+    EXPECT_NE(std::find(log.begin(), log.end(), "status: Bad port 99999"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "pause 5000"), log.end());
+    EXPECT_NE(files.files["C:\\servers\\status.html"].find("is not a number from 1 to 65535"),
+              std::string::npos);
 }
 
 TEST_F(StartupTest, TheLaunchCountsTheServerAndWritesTheScriptsTheLaunchNeeds) {
