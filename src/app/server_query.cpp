@@ -11,8 +11,9 @@ namespace {
 constexpr unsigned kServerInfoWaitsMs[] = {500, 500, 1000};
 // An answer to a detail comes within this (plus the ping) unless the server dropped the request.
 constexpr unsigned kDetailWaitMs = 300;
-// Servers that drop floods take a second request within this time from one address as a flood.
-constexpr unsigned kFloodIntervalMs = 1000;
+// Servers that drop floods take a second request within a second from one address as a flood;
+// some measure that second in whole server frames, so a little more is waited out.
+constexpr unsigned kFloodIntervalMs = 1100;
 // Bounds on what a server can make the query do before the deadline.
 constexpr int kMaxPacketsPerWait = 10000;
 constexpr std::size_t kMaxRules = 4096;

@@ -201,7 +201,7 @@ TEST_F(ServerQueryTest, RepliesThatCannotBeReadAreAFailureOfTheirOwn) {
 }
 
 // Slots 0 and 2 of 4 hold players; the server does not answer for slot 1, so that request is
-// asked again a second later, and slot 3 is never asked: both players have answered.
+// asked again a little over a second later, and slot 3 is never asked: both players have answered.
 TEST_F(ServerQueryTest, ListsPlayersBySlotThenTheRules) {
     ScriptedServer server;
     server.reported = 2;
@@ -218,7 +218,7 @@ TEST_F(ServerQueryTest, ListsPlayersBySlotThenTheRules) {
     EXPECT_EQ(result.players[1].frags, -1);
     EXPECT_TRUE(result.playersComplete);
     const std::vector<std::pair<std::uint64_t, int>> players = {
-        {20, 0}, {40, 1}, {1040, 1}, {1360, 2}};
+        {20, 0}, {40, 1}, {1140, 1}, {1460, 2}};
     EXPECT_EQ(Sent(0x03), players);
     ASSERT_EQ(result.rules.size(), 2u);
     EXPECT_EQ(result.rules[1].name, "timelimit");
@@ -238,7 +238,7 @@ TEST_F(ServerQueryTest, AServerWithoutPlayersIsAskedOnlyForItsRules) {
 }
 
 // A server that drops every request within a second of the one it answered last still gives
-// everything, each dropped request asked again a second after it was sent.
+// everything, each dropped request asked again a little over a second after it was sent.
 TEST_F(ServerQueryTest, WaitsOutAFloodRuleAndAsksAgainOnce) {
     ScriptedServer server;
     server.floodRule = true;
@@ -250,7 +250,7 @@ TEST_F(ServerQueryTest, WaitsOutAFloodRuleAndAsksAgainOnce) {
     EXPECT_EQ(result.players.size(), 1u);
     EXPECT_EQ(result.rules.size(), 1u);
     EXPECT_TRUE(result.rulesComplete);
-    const std::vector<std::pair<std::uint64_t, int>> players = {{20, 0}, {1020, 0}};
+    const std::vector<std::pair<std::uint64_t, int>> players = {{20, 0}, {1120, 0}};
     EXPECT_EQ(Sent(0x03), players);
     EXPECT_LE(network.now, kDeadline);
 }
