@@ -138,8 +138,9 @@ private:
                 break;
             }
             Datagram datagram = socket_.Receive(unsigned(until - now));
+            // A wait may end a little early; the clock decides when the time is up.
             if (datagram.status == NetStatus::TimedOut) {
-                break;
+                continue;
             }
             if (datagram.status != NetStatus::Ok) {
                 Fail(datagram.status);

@@ -87,18 +87,51 @@ bool ReadServer(Reader& in, ServerInfo& server) {
     return true;
 }
 
-bool ReadPlayer(Reader& in, PlayerInfo& player) {
+// Engines write the colours as a byte or as a 32-bit number. Both readings may end exactly at the
+// packet's end; then the one whose numbers a player can have wins, the 32-bit one first.
+constexpr std::int32_t kMaxPlausibleFrags = 1000000;
+constexpr std::int32_t kMaxPlausibleSeconds = 100000000;  // over three years connected
+
+bool Plausible(const PlayerInfo& player, std::int32_t colours) {
+    return colours >= 0 && colours <= 0xFF && player.frags > -kMaxPlausibleFrags &&
+           player.frags < kMaxPlausibleFrags && player.seconds >= 0 &&
+           player.seconds < kMaxPlausibleSeconds;
+}
+
+bool ReadPlayer(Reader in, bool wideColours, PlayerInfo& player, bool& plausible) {
     auto number = in.Byte();
     auto name = number ? in.String() : std::nullopt;
-    auto colours = name ? in.Byte() : std::nullopt;
+    std::optional<std::int32_t> colours;
+    if (name) {
+        colours = wideColours ? in.Int32() : in.Byte();
+    }
     auto frags = colours ? in.Int32() : std::nullopt;
     auto seconds = frags ? in.Int32() : std::nullopt;
     auto address = seconds ? in.String() : std::nullopt;
-    if (!address) {
+    if (!address || !in.AtEnd()) {
         return false;
     }
-    player = {*number, *name, *colours >> 4, *colours & 0x0F, *frags, *seconds, *address};
+    player = {*number, *name, (*colours >> 4) & 0x0F, *colours & 0x0F, *frags, *seconds, *address};
+    plausible = Plausible(player, *colours);
     return true;
+}
+
+bool ReadAnyPlayer(const Reader& in, PlayerInfo& player) {
+    PlayerInfo wide;
+    PlayerInfo narrow;
+    bool widePlausible = false;
+    bool narrowPlausible = false;
+    const bool wideRead = ReadPlayer(in, true, wide, widePlausible);
+    const bool narrowRead = ReadPlayer(in, false, narrow, narrowPlausible);
+    if (wideRead && (widePlausible || !narrowRead || !narrowPlausible)) {
+        player = wide;
+        return true;
+    }
+    if (narrowRead) {
+        player = narrow;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -142,9 +175,10 @@ QueryReply ParseQueryReply(std::string_view packet) {
             kind = QueryReply::Kind::Server;
             break;
         case kPlayerInfoReply:
-            read = ReadPlayer(in, reply.player);
-            kind = QueryReply::Kind::Player;
-            break;
+            if (ReadAnyPlayer(in, reply.player)) {
+                reply.kind = QueryReply::Kind::Player;
+            }
+            return reply;
         case kRuleInfoReply:
             if (in.AtEnd()) {
                 reply.kind = QueryReply::Kind::RulesEnd;

@@ -19,7 +19,7 @@ struct ServerInfo {
 struct PlayerInfo {
     int number = 0;
     std::string name;
-    int shirt = 0;  // colour numbers 0..15
+    int shirt = 0;  // colour numbers 0..15, sent as a byte or a 32-bit number (shirt * 16 + pants)
     int pants = 0;
     std::int32_t frags = 0;
     std::int32_t seconds = 0;  // connected for

@@ -114,7 +114,8 @@ class GameServer:
         self.log = open(log_path, "ab")
         write_game_data(base_dir, self.log)
         self.process = subprocess.Popen(
-            [DEDICATED_SERVER, "-basedir", base_dir, "+sv_protocolname", "QUAKE",
+            # Line-buffered, so that the log says what happened even when the server is stopped.
+            ["stdbuf", "-oL", DEDICATED_SERVER, "-basedir", base_dir, "+sv_protocolname", "QUAKE",
              "+hostname", host_name, "+maxplayers", str(max_players),
              "+net_address", "127.0.0.1", "+port", str(self.port), "+map", "tiny"],
             stdout=self.log, stderr=self.log, stdin=subprocess.DEVNULL, start_new_session=True)
@@ -195,11 +196,20 @@ class ScriptedPlayer:
 
     def play(self):
         sent_sequence = 0
+        unreliable_sequence = 0
         waiting_ack = False
         next_command = 0
+        next_nop = 0.0
         deadline = time.monotonic() + 120
         try:
             while not self.stopping.is_set() and time.monotonic() < deadline:
+                # A client that says nothing (acknowledgements do not count) times out: a "nop"
+                # message now and then, as an idle client sends.
+                if time.monotonic() >= next_nop:
+                    self.socket.send(struct.pack(">II", UNRELIABLE | 9, unreliable_sequence) +
+                                     b"\x01")
+                    unreliable_sequence += 1
+                    next_nop = time.monotonic() + 0.5
                 if not waiting_ack and next_command < len(self.COMMANDS):
                     data = self.command(next_command)
                     self.socket.send(struct.pack(">II", DATA | EOM | (8 + len(data)),

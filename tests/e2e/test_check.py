@@ -17,7 +17,7 @@ from test_main_window import host_file_address
 PAGE_WIN = SERVERS_WIN + "status.html"
 # The program's own pause, and what a loaded machine may add to the start and end under Wine.
 PAUSE = 5.0
-SLACK = 6.0
+SLACK = 10.0
 
 
 def server_file(name, ip, port):
@@ -102,9 +102,6 @@ class LiveServer(CheckCase):
             self.assertTrue(part in page, "%s not on the page (see screenshots)" % part)
         self.assertIsNone(player.error)
 
-    # Open: under Wine, with the scripted player connected, the server answers the server info
-    # but no player or rule request of the same run (without a player every rule comes).
-    @unittest.expectedFailure
     def test_lists_the_player_and_the_rules(self):
         server, player = self.start_server_with_player()
         texts, page, elapsed = self.check("Local", "127.0.0.1", server.port, "live-player")

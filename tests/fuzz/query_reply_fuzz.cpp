@@ -1,6 +1,6 @@
 // Fuzz target: any packet read as a server's reply must end in a reply or "malformed", never a
-// crash or a read past its end; a good reply cut short by a byte, its header made true, is
-// malformed; every text shows as printable ASCII.
+// crash or a read past its end; a server or rule reply cut short by a byte, its header made true,
+// is malformed; every text shows as printable ASCII.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Require(size >= 5);
     Require((std::uint32_t(std::uint8_t(packet[2])) << 8 | std::uint8_t(packet[3])) == size);
-    if (reply.kind == Kind::Server || reply.kind == Kind::Player || reply.kind == Kind::Rule) {
+    // (A player reply cut short may still read with the colours' other width.)
+    if (reply.kind == Kind::Server || reply.kind == Kind::Rule) {
         const std::string cut = WithTrueHeader(std::string_view(packet).substr(0, size - 1));
         Require(tarnel::ParseQueryReply(cut).kind == Kind::Malformed);
     }

@@ -40,7 +40,8 @@ public:
     Server server = [](const std::string&, std::uint64_t) { return std::vector<TimedReply>(); };
     QueryConnection::Result connectResult = QueryConnection::Result::Connected;
     NetStatus sendStatus = NetStatus::Ok;
-    bool portClosed = false;  // each send is answered by a port-unreachable report
+    bool portClosed = false;   // each send is answered by a port-unreachable report
+    unsigned wakeEarlyMs = 0;  // when set, a wait with nothing to receive ends after this long
     std::string connected;
     std::vector<std::pair<std::uint64_t, std::string>> sent;  // time and packet
 
@@ -76,7 +77,8 @@ private:
                 pending_.erase(pending_.begin());
                 return datagram;
             }
-            network_.now += timeoutMs;
+            network_.now +=
+                network_.wakeEarlyMs ? std::min(timeoutMs, network_.wakeEarlyMs) : timeoutMs;
             return {NetStatus::TimedOut, {}};
         }
 

@@ -31,10 +31,12 @@ inline std::string ServerReply(const std::string& host, const std::string& map, 
                              std::string{char(players), char(maxPlayers), char(3)});
 }
 
+// The colours as a 32-bit number, as one engine sends them; `narrow` for the byte of another.
 inline std::string PlayerReply(int number, const std::string& name, int colours, std::int32_t frags,
-                               std::int32_t seconds) {
-    return Control(0x84, std::string(1, char(number)) + Z(name) + std::string(1, char(colours)) +
-                             Le32(frags) + Le32(seconds) + Z("127.0.0.1:1234"));
+                               std::int32_t seconds, bool narrow = false) {
+    const std::string colourField = narrow ? std::string(1, char(colours)) : Le32(colours);
+    return Control(0x84, std::string(1, char(number)) + Z(name) + colourField + Le32(frags) +
+                             Le32(seconds) + Z("127.0.0.1:1234"));
 }
 
 inline std::string RuleReply(const std::string& name, const std::string& value) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "query_packets.h"
@@ -38,6 +39,16 @@ TEST(ParseQueryReply, ReadsEachReply) {
     EXPECT_EQ(player.player.frags, -2);
     EXPECT_EQ(player.player.seconds, 3725);
     EXPECT_EQ(player.player.address, "127.0.0.1:1234");
+
+    // The colours as a byte, as another engine sends them.
+    QueryReply narrow = ParseQueryReply(PlayerReply(3, "n", 0x4D, 9, 10, true));
+    ASSERT_EQ(narrow.kind, Kind::Player);
+    EXPECT_EQ(narrow.player.number, 3);
+    EXPECT_EQ(narrow.player.shirt, 4);
+    EXPECT_EQ(narrow.player.pants, 13);
+    EXPECT_EQ(narrow.player.frags, 9);
+    EXPECT_EQ(narrow.player.seconds, 10);
+    EXPECT_EQ(narrow.player.address, "127.0.0.1:1234");
 
     QueryReply rule = ParseQueryReply(RuleReply("deathmatch", "1"));
     ASSERT_EQ(rule.kind, Kind::Rule);
@@ -79,6 +90,8 @@ TEST(ParseQueryReply, TellsMalformedRepliesFromGoodOnes) {
          Kind::Malformed},
         {"player: address unterminated", Control(0x84, player.substr(5, player.size() - 6)),
          Kind::Malformed},
+        {"player: a byte after the address", Control(0x84, player.substr(5) + "x"),
+         Kind::Malformed},
         {"rule: value missing", Control(0x85, Z("name")), Kind::Malformed},
         {"rule: value unterminated", Control(0x85, Z("name") + "1"), Kind::Malformed},
         {"rule: after the value", Control(0x85, Z("name") + Z("1") + "x"), Kind::Malformed},
@@ -93,16 +106,25 @@ TEST(ParseQueryReply, TellsMalformedRepliesFromGoodOnes) {
 }
 
 // Every cut of a good reply short of its end is malformed, with the header true or not (a cut to
-// the bare opcode aside: for the rules that is the end of the list).
+// the bare opcode aside: for the rules that is the end of the list). A player reply cut short may
+// still read in the colours' other width, but never as the player that was sent.
 TEST(ParseQueryReply, EveryCutReplyIsMalformed) {
     for (const std::string& good :
          {ServerReply("host", "e1m1", 2, 8), PlayerReply(1, "name", 0x12, 5, 60),
-          RuleReply("timelimit", "20")}) {
+          PlayerReply(1, "name", 0x12, 5, 60, true), RuleReply("timelimit", "20")}) {
+        const QueryReply whole = ParseQueryReply(good);
         for (std::size_t size = 0; size < good.size(); ++size) {
             EXPECT_EQ(ParseQueryReply(good.substr(0, size)).kind, Kind::Malformed) << size;
-            if (size > 5) {
-                const std::string fixed = Control(good[4], good.substr(5, size - 5));
-                EXPECT_EQ(ParseQueryReply(fixed).kind, Kind::Malformed) << size;
+            if (size <= 5) {
+                continue;
+            }
+            const QueryReply cut = ParseQueryReply(Control(good[4], good.substr(5, size - 5)));
+            if (whole.kind == Kind::Player && cut.kind == Kind::Player) {
+                EXPECT_NE(std::tie(cut.player.frags, cut.player.seconds, cut.player.address),
+                          std::tie(whole.player.frags, whole.player.seconds, whole.player.address))
+                    << size;
+            } else {
+                EXPECT_EQ(cut.kind, Kind::Malformed) << size;
             }
         }
     }

@@ -134,27 +134,30 @@ TEST_F(ServerQueryTest, AsksForTheServerInfoUpToThreeTimes) {
         {"third try", 2, {0, 500, 1000}, QueryOutcome::Answered, 1020},
         {"none", 3, {0, 500, 1000}, QueryOutcome::NoAnswer, 0},
     };
-    for (const ScheduleCase& c : cases) {
-        network = FakeQueryNetwork();
-        summaries.clear();
-        ScriptedServer server;
-        server.droppedServerInfo = c.droppedServerInfo;
-        const QueryResult result = Run(server);
-        EXPECT_EQ(result.outcome, c.outcome) << c.label;
-        EXPECT_EQ(ServerInfoTimes(), c.tries) << c.label;
-        EXPECT_EQ(network.connected, "quake.example:26000");
-        if (c.summaryAt) {
-            EXPECT_EQ(summaries, std::vector<std::uint64_t>{c.summaryAt}) << c.label;
-            EXPECT_EQ(summaryOutcome, QueryOutcome::Answered);
-            // From the send of the try that was answered.
-            EXPECT_EQ(result.pingMs, 20u) << c.label;
-            EXPECT_EQ(result.server.map, "e1m1");
-            EXPECT_EQ(result.address, "127.0.0.1");
-        } else {
-            EXPECT_TRUE(summaries.empty()) << c.label;
-            EXPECT_EQ(network.now, 2000u) << c.label;
+    // The same schedule whether the system's waits last their time or end early.
+    for (const unsigned wakeEarlyMs : {0u, 70u})
+        for (const ScheduleCase& c : cases) {
+            network = FakeQueryNetwork();
+            network.wakeEarlyMs = wakeEarlyMs;
+            summaries.clear();
+            ScriptedServer server;
+            server.droppedServerInfo = c.droppedServerInfo;
+            const QueryResult result = Run(server);
+            EXPECT_EQ(result.outcome, c.outcome) << c.label;
+            EXPECT_EQ(ServerInfoTimes(), c.tries) << c.label;
+            EXPECT_EQ(network.connected, "quake.example:26000");
+            if (c.summaryAt) {
+                EXPECT_EQ(summaries, std::vector<std::uint64_t>{c.summaryAt}) << c.label;
+                EXPECT_EQ(summaryOutcome, QueryOutcome::Answered);
+                // From the send of the try that was answered.
+                EXPECT_EQ(result.pingMs, 20u) << c.label;
+                EXPECT_EQ(result.server.map, "e1m1");
+                EXPECT_EQ(result.address, "127.0.0.1");
+            } else {
+                EXPECT_TRUE(summaries.empty()) << c.label;
+                EXPECT_EQ(network.now, 2000u) << c.label;
+            }
         }
-    }
 }
 
 TEST_F(ServerQueryTest, FailuresEndTheQueryAtOnce) {
