@@ -20,7 +20,7 @@ constexpr double kPageGoalMs = 100;    // after the last answer
 constexpr int kRuns = 5;
 constexpr unsigned kBudgetMs = 5000;
 
-double NowMs() {
+double PreciseMs() {
     LARGE_INTEGER frequency, counter;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&counter);
@@ -36,14 +36,14 @@ public:
             : inner_(std::move(inner)), net_(net) {}
         tarnel::NetStatus Send(std::string_view packet) override {
             if (net_.firstSend == 0) {
-                net_.firstSend = NowMs();
+                net_.firstSend = PreciseMs();
             }
             return inner_->Send(packet);
         }
         tarnel::Datagram Receive(unsigned timeoutMs) override {
             tarnel::Datagram got = inner_->Receive(timeoutMs);
             if (got.status == tarnel::NetStatus::Ok) {
-                net_.lastAnswer = NowMs();
+                net_.lastAnswer = PreciseMs();
                 if (net_.firstAnswer == 0) {
                     net_.firstAnswer = net_.lastAnswer;
                 }
@@ -75,7 +75,7 @@ class TimedStatus : public tarnel::StatusDisplay {
 public:
     void SetStatus(const std::string& text) override {
         if (text.rfind("Checking", 0) != 0 && summaryAt == 0) {
-            summaryAt = NowMs();
+            summaryAt = PreciseMs();
             summary = text;
         }
     }
@@ -86,7 +86,7 @@ public:
 
 class NoBrowser : public tarnel::Browser {
 public:
-    void Navigate(const std::string&) override { openedAt = NowMs(); }
+    void Navigate(const std::string&) override { openedAt = PreciseMs(); }
     double openedAt = 0;
 };
 
