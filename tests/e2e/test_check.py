@@ -8,16 +8,15 @@ import re
 import socket
 import struct
 import time
-import unittest
 
 from harness import LOGS, SERVERS_WIN, WORK_DIR, Case, child
 from quake_peers import (GameServer, HostileServer, ScriptedPlayer, control_packet, qstat)
 from test_main_window import host_file_address
 
 PAGE_WIN = SERVERS_WIN + "status.html"
-# The program's own pause, and what a loaded machine may add to the start and end under Wine.
+# The program's own pause, and what polling the status window and the end under Wine may add.
 PAUSE = 5.0
-SLACK = 10.0
+SLACK = 3.0
 
 
 def server_file(name, ip, port):
@@ -43,6 +42,7 @@ class CheckCase(Case):
         started = time.monotonic()
         s.start(path, "/C")
         texts = []
+        shown_at = None
         for _ in range(100):
             if not s.running():
                 break
@@ -52,12 +52,18 @@ class CheckCase(Case):
                 if window["class"] == "TForm2" and window["visible"]:
                     text = child(window, "kStatusText")["text"]
                     if text and (not texts or texts[-1] != text):
+                        shown_at = shown_at or time.monotonic()
                         texts.append(text)
                         if not text.startswith("Checking"):
                             s.screenshot("check-status-" + label, window)
             time.sleep(0.1)
         self.assertEqual(s.wait_exit(30), 0)
-        elapsed = time.monotonic() - started
+        ended = time.monotonic()
+        self.assertIsNotNone(shown_at, "the status window showed")
+        # From the start: at least the pause. From the status window's first text (Wine's start
+        # of a program takes seconds on a loaded machine): within the pause and the polling.
+        self.assertGreaterEqual(ended - started, PAUSE, "the pause")
+        elapsed = ended - shown_at
         self.assertEqual(s.browser_addresses(), [host_file_address(PAGE_WIN)])
         self.assertEqual(s.quake_runs(), [])
         page = s.read_bytes(PAGE_WIN).decode("latin-1")
@@ -68,7 +74,6 @@ class CheckCase(Case):
         return texts, page, elapsed
 
     def assert_on_time(self, elapsed):
-        self.assertGreaterEqual(elapsed, PAUSE, "the pause")
         self.assertLess(elapsed, PAUSE + SLACK, "the check ends within the pause")
 
 
@@ -151,9 +156,6 @@ class Failures(CheckCase):
         self.assertEqual(requests, [control_packet(0x02, b"QUAKE\0\x03")] * 3)
 
 
-    # Open: Wine 8 does not hand the port-unreachable report of a connected UDP socket on to the
-    # program, so a closed port reads as no answer (the schedule's unit tests cover the report).
-    @unittest.expectedFailure
     def test_a_closed_port_is_down_at_once(self):
         closed = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         closed.bind(("127.0.0.1", 0))
@@ -162,6 +164,7 @@ class Failures(CheckCase):
         texts, page, elapsed = self.check("Mine", "127.0.0.1", port, "closed")
         self.assertEqual(summary(texts), "Port closed on 127.0.0.1:%d" % port)
         self.assertTrue("the port is closed." in page)
+        self.assert_on_time(elapsed)
 
 
 def lying(packet, extra):

@@ -27,6 +27,7 @@ struct Winsock {
     decltype(recv)* receivePacket = nullptr;
     decltype(select)* wait = nullptr;
     decltype(closesocket)* closeSocket = nullptr;
+    decltype(getsockopt)* socketOption = nullptr;
     bool started = false;
 };
 
@@ -44,8 +45,10 @@ const Winsock* LoadedWinsock() {
         w.receivePacket = SystemFunction<decltype(recv)>(kWinsock, "recv");
         w.wait = SystemFunction<decltype(select)>(kWinsock, "select");
         w.closeSocket = SystemFunction<decltype(closesocket)>(kWinsock, "closesocket");
+        w.socketOption = SystemFunction<decltype(getsockopt)>(kWinsock, "getsockopt");
         if (w.startup && w.lastError && w.getAddrInfo && w.freeAddrInfo && w.openSocket &&
-            w.connectSocket && w.sendPacket && w.receivePacket && w.wait && w.closeSocket) {
+            w.connectSocket && w.sendPacket && w.receivePacket && w.wait && w.closeSocket &&
+            w.socketOption) {
             WSADATA data;
             w.started = w.startup(MAKEWORD(2, 2), &data) == 0;
         }
@@ -90,16 +93,33 @@ public:
     }
 
     Datagram Receive(unsigned timeoutMs) override {
+        // Windows reports the peer's "port unreachable" on the next receive; Wine flags the socket
+        // as failed instead, and keeps the error for SO_ERROR.
         fd_set readable;
+        fd_set failed;
         FD_ZERO(&readable);
+        FD_ZERO(&failed);
         FD_SET(socket_, &readable);
+        FD_SET(socket_, &failed);
         timeval timeout = {long(timeoutMs / 1000), long(timeoutMs % 1000 * 1000)};
-        const int ready = ws_.wait(0, &readable, nullptr, nullptr, &timeout);
+        const int ready = ws_.wait(0, &readable, nullptr, &failed, &timeout);
         if (ready == 0) {
             return {NetStatus::TimedOut, {}};
         }
         if (ready == SOCKET_ERROR) {
             return {StatusOf(ws_.lastError()), {}};
+        }
+        if (failed.fd_count > 0) {
+            int error = 0;
+            int size = sizeof error;
+            if (ws_.socketOption(socket_, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error),
+                                 &size) == 0 &&
+                error != 0) {
+                return {StatusOf(error), {}};
+            }
+            if (readable.fd_count == 0) {
+                return {NetStatus::TimedOut, {}};
+            }
         }
         std::string packet(kMaxPacket, '\0');
         const int got = ws_.receivePacket(socket_, &packet[0], kMaxPacket, 0);
