@@ -23,8 +23,12 @@ build: deps
 	cp $(X86)/tarnel.exe $(ASSETS) build/windows-x86/
 	cp $(X64)/tarnel.exe $(ASSETS) build/windows-x64/
 
+# The screenshot run (no display) and the benchmarks go on in a network namespace of their own with
+# only the loopback up: a server file naming any other address sends nothing off the machine.
+NETNS := unshare -n sh -c 'ip link set lo up && exec "$$0" "$$@"'
+
 run: build
-	scripts/run.sh $(ARGS)
+	$(if $(DISPLAY),,$(NETNS)) scripts/run.sh $(ARGS)
 
 native: deps
 	cmake -S . -B $(NATIVE) -DTARNEL_WIN64_DIR=$(CURDIR)/$(X64) -DTARNEL_WIN32_DIR=$(CURDIR)/$(X86) >/dev/null
@@ -40,11 +44,18 @@ e2e: build native
 test: build native
 	cd $(NATIVE) && ctest -j $(JOBS) --output-on-failure
 
-# The native benchmarks; then, under Wine, the favourites page with its statistics and the launch.
+# The native benchmarks; then, under Wine, the favourites page with its statistics, the launch and
+# the check road against a live server.
 bench: build native
-	$(NATIVE)/benchmarks
-	scripts/bench_wine.sh
+	$(NETNS) $(NATIVE)/benchmarks
+	$(NETNS) scripts/bench_wine.sh
 	$(MAKE) --no-print-directory bench-launch
+	$(MAKE) --no-print-directory bench-check
+
+# The check road under Wine against a local game server; the harness makes the namespace.
+.PHONY: bench-check
+bench-check: build
+	python3 tests/bench/check_bench.py
 
 # The one-shot launch under Wine, against a minimal program that starts the same command.
 .PHONY: bench-launch

@@ -14,6 +14,7 @@
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_process.h"
 #include "platform/win32/win32_profile.h"
+#include "platform/win32/win32_query_network.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_statistics_file.h"
 #include "resources.h"
@@ -38,6 +39,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     StatisticsProfile profile(systemProfile, statistics);
     Win32Clock clock;
     Win32DdeConversation programManager;
+    Win32QueryNetwork network;
     std::vector<std::string> arguments = SplitCommandLine(GetCommandLineA());
     if (!arguments.empty()) {
         arguments.erase(arguments.begin());
@@ -48,7 +50,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     Settings settings = ReadSettings(profile);
     Startup startup({profile, files, browser, dialogs, windows, process, registry, statistics,
-                     clock, programPath});
+                     clock, programPath, &network});
     app.Guard([&] { startup.Run(settings, arguments); });
     if (startup.LeavesMainWindow()) {
         app.Guard([&] {

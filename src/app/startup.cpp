@@ -1,12 +1,12 @@
 // Start-up; see startup.h.
 #include "app/startup.h"
 
+#include "app/check_server.h"
 #include "app/favourites_page.h"
 #include "app/file_type_registration.h"
 #include "app/launch.h"
 #include "app/quake_scripts.h"
 #include "app/server_request_reader.h"
-#include "core/addresses.h"
 #include "core/startup_rules.h"
 #include "core/text.h"
 
@@ -59,19 +59,27 @@ void Startup::TakeOneShotRoad(const Settings& settings) {
     StartupWindows& windows = services_.windows;
     ShowStatusWindow();
     const bool checkOnly = request_.checkFlag && !request_.startFlag;
+    // The check asks the server during the pause and leaves the rest of it to wait.
+    unsigned pauseMs = kOneShotPauseMs;
     if (checkOnly) {
-        services_.browser.Navigate(StatusPageAddress(entry_.ip, entry_.port));
+        // Asking is the request itself: a status page that cannot be written is reported, and the
+        // road still ends.
+        requestCarriedOut_ = true;
+        AfterRequest([&] {
+            pauseMs = CheckServer(
+                entry_, {settings.serverDirectory, DirectoryOf(services_.programPath)},
+                {*services_.network, services_.files, services_.browser, windows, services_.clock},
+                kOneShotPauseMs);
+        });
     } else {
         StartQuake(request_.startFlag, entry_, settings.commandLine,
                    {windows, services_.files, services_.profile, services_.process});
-    }
-    requestCarriedOut_ = true;
-    if (!checkOnly) {
+        requestCarriedOut_ = true;
         AfterRequest([&] { CountLaunch(entry_, services_.profile); });
     }
     // After the count, so that the page already counts the launch.
     AfterRequest([&] { WriteFavourites(settings); });
-    windows.Pause(kOneShotPauseMs);
+    windows.Pause(pauseMs);
     windows.SetStatus(kClosingStatus);
     windows.ProcessMessages();
     EndAfterRun();

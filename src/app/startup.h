@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/profile.h"
+#include "platform/query_network.h"
 #include "platform/registry.h"
 #include "platform/statistics_file.h"
 #include "platform/user_dialogs.h"
@@ -31,7 +32,8 @@ struct StartupServices {
     Registry& registry;
     StatisticsFile& statistics;
     Clock& clock;
-    std::string programPath;  // the program's own file, as the system reports it
+    std::string programPath;          // the program's own file, as the system reports it
+    QueryNetwork* network = nullptr;  // the check road's; no other road sends a packet
 };
 
 class Startup {

@@ -17,6 +17,7 @@ Environment (each has a default for a run from the source tree after `make build
 """
 
 import contextlib
+import ctypes
 import json
 import re
 import os
@@ -152,11 +153,13 @@ def teardown():
 
 
 def start_xvfb():
-    """Starts Xvfb on a display it picks itself, so that parallel runs never collide."""
+    """Starts Xvfb on a display it picks itself, so that parallel runs never collide, in a network
+    namespace of its own with only the loopback up: the test run's network (see enter_network)."""
     read_end, write_end = os.pipe()
     with log_file("xvfb.log") as out:
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp"],
+            ["unshare", "-n", "sh", "-c", 'ip link set lo up && exec "$@"', "sh",
+             "Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=out, stderr=out, stdin=subprocess.DEVNULL,
             start_new_session=True)
     os.close(write_end)
@@ -165,6 +168,28 @@ def start_xvfb():
     if not display:
         raise RuntimeError("Xvfb did not start; see " + os.path.join(LOGS, "xvfb.log"))
     return xvfb.pid, int(display)
+
+
+CLONE_NEWNET = 0x40000000
+
+
+def enter_network(state):
+    """Moves this process into the test run's network namespace, the one Xvfb was started in.
+
+    Every Wine process, wineserver (which makes the program's sockets) and every peer of a case
+    then share one loopback, and a packet to any other address (the 192.168.x and 10.x of the
+    test files) fails at once as "network unreachable" instead of leaving the machine."""
+    target = "/proc/%d/ns/net" % state["xvfb_pid"]
+    if os.stat(target).st_ino == os.stat("/proc/self/ns/net").st_ino:
+        return
+    libc = ctypes.CDLL(None, use_errno=True)
+    fd = os.open(target, os.O_RDONLY)
+    try:
+        if libc.setns(fd, CLONE_NEWNET) != 0:
+            raise OSError(ctypes.get_errno(), "cannot enter the test run's network namespace "
+                          "(the end-to-end tests run as root)")
+    finally:
+        os.close(fd)
 
 
 def write_registry():
@@ -210,6 +235,7 @@ def setup():
     xvfb_pid, display = start_xvfb()
     with open(STATE_FILE, "w") as f:
         json.dump({"xvfb_pid": xvfb_pid, "display": display}, f)
+    enter_network(read_state())
     # A persistent wineserver keeps the prefix warm between cases; teardown ends it. Like every
     # Wine process it must not hold on to our output, which CTest waits on to close.
     with log_file("wine.log") as out:
@@ -254,8 +280,10 @@ class Session:
     """The prefix as one case sees it: reset at the start, the program started and driven."""
 
     def __init__(self, name):
-        if not read_state():
+        state = read_state()
+        if not state or not process_alive(state["xvfb_pid"], "Xvfb"):
             raise RuntimeError("no test run: call `harness.py setup` first (ctest does)")
+        enter_network(state)
         self.name = name.replace("/", "_")
         self.program = None
         self.started = time.monotonic()

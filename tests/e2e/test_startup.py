@@ -1,6 +1,6 @@
 """Start-up of the real program under Wine: the first-run prompts, the settings file, the main
 window for a new server, saving the settings on close, an unwritable settings file, and the check
-road that opens the server's status page."""
+road that opens the server's status page with the outside status address on it."""
 
 import contextlib
 import os
@@ -8,6 +8,7 @@ import time
 
 from harness import (INBOX_WIN, MAIN_CAPTION, QUAKE_WIN, SERVERS_WIN, Case, control, dialog_parts,
                      field_texts)
+from test_main_window import host_file_address
 
 COMMAND_PROMPT = "Exe-file does not exists!"
 DIRECTORY_PROMPT = "Please enter your default server-directory."
@@ -216,7 +217,12 @@ class CheckRoad(Case):
                 s.start(path, switch)
                 self.assertEqual(s.wait_exit(30), 0)
                 self.assertGreaterEqual(time.monotonic() - started, 5.0, "the 5000 ms wait")
-                self.assertEqual(s.browser_addresses(), [STATUS_PAGE])
+                # In the test run's network namespace the server's network cannot be reached.
+                self.assertEqual(s.browser_addresses(),
+                                 [host_file_address(SERVERS_WIN + "status.html")])
+                self.assertIn(b"cannot be reached from this computer.",
+                              s.read_bytes(SERVERS_WIN + "status.html"))
+                self.assertIn(STATUS_PAGE.encode(), s.read_bytes(SERVERS_WIN + "status.html"))
                 self.assertEqual(s.quake_runs(), [])
                 self.assertEqual(s.read_ini("tnstat.ini"),
                                  {"192.168.0.10:26000": {"Connects": "0"}})

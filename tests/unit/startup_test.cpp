@@ -11,7 +11,9 @@
 
 #include "app/settings_file.h"
 #include "core/errors.h"
+#include "fake_query_network.h"
 #include "fakes.h"
+#include "query_packets.h"
 
 namespace tarnel {
 namespace {
@@ -44,8 +46,6 @@ public:
 const std::string kServerDir = "C:\\servers\\";
 const std::string kProgram = "C:\\Program Files\\Tarnel\\tarnel.exe";
 const std::string kFile = "c:\\in\\my.server.tn";
-const std::string kStatusAddress =
-    "http://status.tarnel.net/server.php?server=10.0.0.1&port=26001&refresh=18";
 const std::string kScripts = "c:\\quake\\id1\\";
 const std::string kSeed = "write: tnstat.ini [10.0.0.1:26001] Connects=0";
 const std::string kPage = "create: C:\\servers\\favourites.htm~";
@@ -99,6 +99,21 @@ std::vector<std::string> Bind(int key) {
                    Written(others),
                    {"end"}});
 }
+const std::string kStatusPage = "file://C:\\servers\\status.html";
+
+// The fake network's server does not answer: the three tries take 2 s of the 5 s pause, then the
+// status page and the favourites page are written.
+const std::vector<std::string> kCheckWithoutAnswer = {"status window",
+                                                      "status: Checking 10.0.0.1:26001..",
+                                                      "messages",
+                                                      "status: No answer from 10.0.0.1:26001",
+                                                      "messages",
+                                                      "create: C:\\servers\\status.htm~",
+                                                      kPage,
+                                                      "pause 3000",
+                                                      "status: Closing tarnel..",
+                                                      "messages",
+                                                      "end"};
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -134,9 +149,10 @@ protected:
     FakeRegistry registry;
     FakeStatisticsFile statistics;
     FakeClock clock;
+    FakeQueryNetwork network;
     Settings settings;
     Startup startup{{profile, files, browser, dialogs, windows, process, registry, statistics,
-                     clock, kProgram}};
+                     clock, kProgram, &network}};
 };
 
 TEST_F(StartupTest, FirstRunAsksForBothSettingsAndOpensTheWindowForANewServer) {
@@ -199,12 +215,12 @@ const RoadCase kRoads[] = {
      {},
      nullptr,
      false},
-    {"CheckOpensTheStatusPage",
+    {"CheckAsksTheServerAndOpensItsPage",
      {kFile, "/C"},
      kGood,
-     Joined({{kSeed, "status window"}, kOneShotEnd}),
+     Joined({{kSeed}, kCheckWithoutAnswer}),
      {},
-     {kStatusAddress},
+     {kStatusPage},
      nullptr,
      false},
     {"StartWithoutAFile", {"/N"}, nullptr, Launch(":"), {}, {}, nullptr, false},
@@ -315,6 +331,8 @@ TEST_P(StartupRoadTest, TakesTheRoadOfItsRequest) {
     EXPECT_EQ(dialogs.log, road.dialogs);
     EXPECT_EQ(browser.addresses, road.addresses);
     EXPECT_EQ(Heading(), road.heading ? road.heading : "New server");
+    // Only the check sends packets.
+    EXPECT_EQ(network.sent.empty(), road.addresses != std::vector<std::string>{kStatusPage});
     // Every road ends with the registration, naming this program.
     ASSERT_FALSE(registry.values.empty());
     EXPECT_EQ(std::get<std::string>(registry.values.back().data), "\"" + kProgram + "\" \"%1\"");
@@ -331,6 +349,54 @@ TEST_F(StartupTest, AnEditedServerFillsTheFieldsAndKeepsThePresetsOfEmptyOnes) {
     EXPECT_EQ(Ip(), "10.0.0.1");
     EXPECT_EQ(Port(), "26000");
     EXPECT_EQ(startup.Request().filePath, kFile);
+}
+
+// The summary shows as soon as the server info is in; the page, written beside the favourites
+// page through its temporary file, holds the details; the pause is what is left of the 5 s.
+TEST_F(StartupTest, TheCheckShowsTheSummaryAndWritesTheStatusPage) {
+    files.files[kFile] = kGood;
+    files.log = &log;
+    network.server = [](const std::string& request, std::uint64_t) {
+        switch (static_cast<unsigned char>(request[4])) {
+            case 0x02:
+                return std::vector<TimedReply>{{30, ServerReply("<Host>", "dm4", 1, 8)}};
+            case 0x03:
+                return std::vector<TimedReply>{{30, PlayerReply(0, "Ranger", 0x4D, 3, 90)}};
+            default:
+                return std::vector<TimedReply>{{30, RulesEndReply()}};
+        }
+    };
+    Run({kFile, "/C"});
+    EXPECT_EQ(network.connected, "10.0.0.1:26001");
+    const std::vector<std::string> steps = {
+        "status: Checking 10.0.0.1:26001..", "status: dm4, 1/8 players, 30 ms",
+        "create: C:\\servers\\status.htm~", "close: C:\\servers\\status.htm~", "pause 4910"};
+    std::vector<std::string> seen;
+    for (const std::string& entry : log) {
+        if (std::find(steps.begin(), steps.end(), entry) != steps.end()) {
+            seen.push_back(entry);
+        }
+    }
+    EXPECT_EQ(seen, steps);
+    const std::string& page = files.files["C:\\servers\\status.html"];
+    EXPECT_NE(page.find("&lt;Host&gt;"), std::string::npos);
+    EXPECT_NE(page.find("<td>Ranger</td>"), std::string::npos);
+    EXPECT_EQ(files.files.count("C:\\servers\\status.htm~"), 0u);
+    EXPECT_EQ(files.files.count("C:\\servers\\favourites.html"), 1u);
+    EXPECT_EQ(browser.addresses, std::vector<std::string>{kStatusPage});
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& e) { return e.rfind("start: ", 0) == 0; }),
+              0);
+}
+
+TEST_F(StartupTest, ACheckWithABadPortSendsNothing) {
+    files.files[kFile] = "Deathmatch\r\n10.0.0.1\r\n99999\r\n";
+    Run({kFile, "/C"});
+    EXPECT_TRUE(network.sent.empty());
+    EXPECT_NE(std::find(log.begin(), log.end(), "status: Bad port 99999"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "pause 5000"), log.end());
+    EXPECT_NE(files.files["C:\\servers\\status.html"].find("is not a number from 1 to 65535"),
+              std::string::npos);
 }
 
 TEST_F(StartupTest, TheLaunchCountsTheServerAndWritesTheScriptsTheLaunchNeeds) {
@@ -434,7 +500,11 @@ const LateFailureCase kLateFailures[] = {
     {"PageAfterTheCheck",
      {kFile, "/C"},
      RefuseRenames,
-     Joined({{kSeed, "status window", kPage, kRefusedRename}, kPause, {"end"}})},
+     Joined({{kSeed, "status window", "status: Checking 10.0.0.1:26001..", "messages",
+              "status: No answer from 10.0.0.1:26001", "messages",
+              "create: C:\\servers\\status.htm~", kRefusedRename, kPage, kRefusedRename},
+             kPause,
+             {"end"}})},
     {"RegistrationAfterTheLaunch",
      {kFile},
      RefuseRegistration,

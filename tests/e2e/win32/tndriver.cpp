@@ -3,7 +3,8 @@
 // 2 on a usage error. Commands that wait poll until their timeout.
 //
 //   tndriver [--image tarnel.exe] [--timeout ms] [--max-text n] COMMAND [options]
-//   list [--all]                          windows of the program with their controls
+//   list [--all] [--without-asking]       windows of the program with their controls; the second
+//                                         reads texts only from the system's copy
 //   wait-window [--caption C] [--class K] a top-level window shows and its program answers
 //   wait-gone [--caption C] [--class K] | --hwnd H
 //   set-text  CONTROL --text T            WM_SETTEXT
@@ -96,6 +97,8 @@ Options Parse(int argc, wchar_t** argv) {
         std::wstring arg = argv[i];
         if (arg == L"--all") {
             options.all = true;
+        } else if (arg == L"--without-asking") {
+            ReadTextsWithoutAsking();
         } else if (arg == L"--keep") {
             options.keep = true;
         } else if (arg == L"--shift") {

@@ -103,13 +103,22 @@ std::wstring ClassName(HWND hwnd) {
     return std::wstring(buffer, n > 0 ? n : 0);
 }
 
+namespace {
+bool readWithoutAsking = false;
+}  // namespace
+
+void ReadTextsWithoutAsking() {
+    readWithoutAsking = true;
+}
+
 std::wstring WindowText(HWND hwnd, std::size_t maxChars, long long* length, bool* answered) {
     DWORD_PTR reply = 0;
     // An ANSI window counts its text in bytes, which is what the program's texts are.
-    bool gotLength = IsWindowUnicode(hwnd) ? Answer(hwnd, WM_GETTEXTLENGTH, 0, 0, &reply)
-                                           : SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0,
-                                                                 SMTO_ABORTIFHUNG | SMTO_BLOCK,
-                                                                 kAnswerTimeoutMs, &reply) != 0;
+    bool gotLength = !readWithoutAsking &&
+                     (IsWindowUnicode(hwnd) ? Answer(hwnd, WM_GETTEXTLENGTH, 0, 0, &reply)
+                                            : SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0,
+                                                                  SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                                                                  kAnswerTimeoutMs, &reply) != 0);
     if (!gotLength) {
         // The owner is busy (a blocking wait, say): the system's copy of the caption still reads.
         std::wstring text(4096, L'\0');

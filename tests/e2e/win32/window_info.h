@@ -25,6 +25,11 @@ std::string HandleText(HWND hwnd);
 // The window's text asked from its owner thread, at most maxChars characters; `length` receives the
 // full length. Falls back to the caption the system keeps when the owner does not answer in time,
 // and then sets `*answered` to false.
+// From now on, texts are read from the system's copy only, never by asking a window: for
+// watching a program that blocks on purpose (a wait, a network query), where each question would
+// cost the full answer timeout.
+void ReadTextsWithoutAsking();
+
 std::wstring WindowText(HWND hwnd, std::size_t maxChars, long long* length = nullptr,
                         bool* answered = nullptr);
 

@@ -1,0 +1,14 @@
+// The game's 8-bit text made readable: names, maps and rule values as servers send them. Every
+// place that shows such a text (status line, status page) goes through this one mapping.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace tarnel {
+
+// Bit 7 only selects the coloured glyph of the same character, so it is dropped. The special
+// glyphs below 32 become the ASCII character they look like (bracket, digit, dot, bar pieces),
+// any other one "_"; the result is printable ASCII only.
+std::string ReadableGameText(std::string_view text);
+
+}  // namespace tarnel

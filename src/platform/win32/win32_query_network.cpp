@@ -1,0 +1,191 @@
+// UDP sockets for server queries through Winsock's functions, looked up at first use; see
+// win32_query_network.h.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include "platform/win32/win32_query_network.h"
+
+#include <string>
+
+#include "platform/win32/system_library.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr const char* kWinsock = "ws2_32.dll";
+constexpr int kMaxPacket = 65536;
+
+struct Winsock {
+    decltype(WSAStartup)* startup = nullptr;
+    decltype(WSAGetLastError)* lastError = nullptr;
+    decltype(getaddrinfo)* getAddrInfo = nullptr;
+    decltype(freeaddrinfo)* freeAddrInfo = nullptr;
+    decltype(socket)* openSocket = nullptr;
+    decltype(connect)* connectSocket = nullptr;
+    decltype(send)* sendPacket = nullptr;
+    decltype(recv)* receivePacket = nullptr;
+    decltype(select)* wait = nullptr;
+    decltype(closesocket)* closeSocket = nullptr;
+    decltype(getsockopt)* socketOption = nullptr;
+    bool started = false;
+};
+
+// Loaded and started once, kept until the program ends.
+const Winsock* LoadedWinsock() {
+    static const Winsock winsock = [] {
+        Winsock w;
+        w.startup = SystemFunction<decltype(WSAStartup)>(kWinsock, "WSAStartup");
+        w.lastError = SystemFunction<decltype(WSAGetLastError)>(kWinsock, "WSAGetLastError");
+        w.getAddrInfo = SystemFunction<decltype(getaddrinfo)>(kWinsock, "getaddrinfo");
+        w.freeAddrInfo = SystemFunction<decltype(freeaddrinfo)>(kWinsock, "freeaddrinfo");
+        w.openSocket = SystemFunction<decltype(socket)>(kWinsock, "socket");
+        w.connectSocket = SystemFunction<decltype(connect)>(kWinsock, "connect");
+        w.sendPacket = SystemFunction<decltype(send)>(kWinsock, "send");
+        w.receivePacket = SystemFunction<decltype(recv)>(kWinsock, "recv");
+        w.wait = SystemFunction<decltype(select)>(kWinsock, "select");
+        w.closeSocket = SystemFunction<decltype(closesocket)>(kWinsock, "closesocket");
+        w.socketOption = SystemFunction<decltype(getsockopt)>(kWinsock, "getsockopt");
+        if (w.startup && w.lastError && w.getAddrInfo && w.freeAddrInfo && w.openSocket &&
+            w.connectSocket && w.sendPacket && w.receivePacket && w.wait && w.closeSocket &&
+            w.socketOption) {
+            WSADATA data;
+            w.started = w.startup(MAKEWORD(2, 2), &data) == 0;
+        }
+        return w;
+    }();
+    return winsock.started ? &winsock : nullptr;
+}
+
+NetStatus StatusOf(int error) {
+    switch (error) {
+        // A UDP socket reports the peer's "port unreachable" on its next call; Windows names it
+        // a reset, Wine on Linux a refusal.
+        case WSAECONNRESET:
+        case WSAECONNREFUSED:
+            return NetStatus::PortUnreachable;
+        case WSAENETUNREACH:
+        case WSAEHOSTUNREACH:
+            return NetStatus::NetworkUnreachable;
+        default:
+            return NetStatus::Failed;
+    }
+}
+
+std::string AddressText(const in_addr& address) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&address);
+    return std::to_string(bytes[0]) + "." + std::to_string(bytes[1]) + "." +
+           std::to_string(bytes[2]) + "." + std::to_string(bytes[3]);
+}
+
+class Win32QuerySocket : public QuerySocket {
+public:
+    Win32QuerySocket(const Winsock& winsock, SOCKET handle) : ws_(winsock), socket_(handle) {}
+    ~Win32QuerySocket() override { ws_.closeSocket(socket_); }
+    Win32QuerySocket(const Win32QuerySocket&) = delete;
+    Win32QuerySocket& operator=(const Win32QuerySocket&) = delete;
+
+    NetStatus Send(std::string_view packet) override {
+        if (ws_.sendPacket(socket_, packet.data(), int(packet.size()), 0) == SOCKET_ERROR) {
+            return StatusOf(ws_.lastError());
+        }
+        return NetStatus::Ok;
+    }
+
+    Datagram Receive(unsigned timeoutMs) override {
+        // Windows reports the peer's "port unreachable" on the next receive; Wine flags the socket
+        // as failed instead, and keeps the error for SO_ERROR.
+        fd_set readable;
+        fd_set failed;
+        FD_ZERO(&readable);
+        FD_ZERO(&failed);
+        FD_SET(socket_, &readable);
+        FD_SET(socket_, &failed);
+        timeval timeout = {long(timeoutMs / 1000), long(timeoutMs % 1000 * 1000)};
+        const int ready = ws_.wait(0, &readable, nullptr, &failed, &timeout);
+        if (ready == 0) {
+            return {NetStatus::TimedOut, {}};
+        }
+        if (ready == SOCKET_ERROR) {
+            return {StatusOf(ws_.lastError()), {}};
+        }
+        if (failed.fd_count > 0) {
+            int error = 0;
+            int size = sizeof error;
+            if (ws_.socketOption(socket_, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error),
+                                 &size) == 0 &&
+                error != 0) {
+                return {StatusOf(error), {}};
+            }
+            if (readable.fd_count == 0) {
+                return {NetStatus::TimedOut, {}};
+            }
+        }
+        std::string packet(kMaxPacket, '\0');
+        const int got = ws_.receivePacket(socket_, &packet[0], kMaxPacket, 0);
+        if (got == SOCKET_ERROR) {
+            const int error = ws_.lastError();
+            // Larger than any reply: read as the cut packet it is, which no reply matches.
+            if (error != WSAEMSGSIZE) {
+                return {StatusOf(error), {}};
+            }
+            return {NetStatus::Ok, packet};
+        }
+        packet.resize(std::size_t(got));
+        return {NetStatus::Ok, packet};
+    }
+
+private:
+    const Winsock& ws_;
+    SOCKET socket_;
+};
+
+}  // namespace
+
+QueryConnection Win32QueryNetwork::Connect(const std::string& host, std::uint16_t port) {
+    QueryConnection connection;
+    const Winsock* ws = LoadedWinsock();
+    if (!ws) {
+        return connection;
+    }
+    addrinfo hints = {};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    hints.ai_protocol = IPPROTO_UDP;
+    addrinfo* found = nullptr;
+    // Whatever the reason a name does not resolve, to the user it is an unknown host.
+    if (host.empty() || ws->getAddrInfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) {
+        connection.result = QueryConnection::Result::UnknownHost;
+        return connection;
+    }
+    sockaddr_in address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+    ws->freeAddrInfo(found);
+    address.sin_port = u_short((port >> 8) | ((port & 0xFF) << 8));
+    const SOCKET handle = ws->openSocket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    if (handle == INVALID_SOCKET) {
+        return connection;
+    }
+    auto socket = std::make_unique<Win32QuerySocket>(*ws, handle);
+    // Bound to the peer: replies from any other address or port never reach the query.
+    if (ws->connectSocket(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
+        SOCKET_ERROR) {
+        connection.result = StatusOf(ws->lastError()) == NetStatus::NetworkUnreachable
+                                ? QueryConnection::Result::NetworkUnreachable
+                                : QueryConnection::Result::Failed;
+        return connection;
+    }
+    connection.result = QueryConnection::Result::Connected;
+    connection.socket = std::move(socket);
+    connection.address = AddressText(address.sin_addr);
+    return connection;
+}
+
+// The 32-bit tick count wraps after 49 days; the unsigned difference does not mind.
+std::uint64_t Win32QueryNetwork::NowMs() {
+    const DWORD ticks = GetTickCount();
+    elapsedMs_ += DWORD(ticks - lastTicks_);
+    lastTicks_ = ticks;
+    return elapsedMs_;
+}
+
+}  // namespace tarnel

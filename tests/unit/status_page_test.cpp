@@ -1,0 +1,97 @@
+#include "core/status_page.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tarnel {
+namespace {
+
+bool Has(const std::string& page, const std::string& part) {
+    return page.find(part) != std::string::npos;
+}
+
+QueryResult Answered() {
+    QueryResult result;
+    result.outcome = QueryOutcome::Answered;
+    result.address = "127.0.0.1";
+    result.server = {"0.0.0.0", "Fra\xE7 <host>", "e1m1", 2, 8, 3};
+    result.pingMs = 12;
+    result.players = {{0, "<b>Ranger</b>", 4, 13, 7, 65, ""}, {3, "\xC1xe", 0, 0, -1, 3725, ""}};
+    result.playersComplete = true;
+    result.rules = {{"deathmatch", "1"}, {"hostname", "\"><script>"}};
+    result.rulesComplete = true;
+    return result;
+}
+
+std::string Page(const ServerEntry& entry, const QueryResult& result) {
+    return StatusPageText({entry, result, "C:\\Tarnel\\", "24.12.2023", "18:05:09"});
+}
+
+TEST(StatusPageText, ShowsWhatTheServerReportedEscaped) {
+    const ServerEntry entry = {"My <DM> & co", "localhost", "26000"};
+    const std::string page = Page(entry, Answered());
+    const std::vector<std::string> parts = {
+        R"(<img src="file://C:\Tarnel\servers.GIF")",
+        "<strong>My &lt;DM&gt; &amp; co</strong>",
+        "<td>Frag &lt;host&gt;</td>",
+        "<td>localhost:26000 (127.0.0.1)</td>",
+        "<td>e1m1</td>",
+        "<td>2 / 8</td>",
+        "<td>12 ms</td>",
+        "<td>24.12.2023 18:05:09</td>",
+        "<td>&lt;b&gt;Ranger&lt;/b&gt;</td><td align=\"right\">7</td>",
+        "background:#C83232",  // shirt 4
+        "background:#3C50C8",  // pants 13
+        "<td align=\"right\">1:05</td>",
+        "<td>Axe</td><td align=\"right\">-1</td>",
+        "<td align=\"right\">1:02:05</td>",
+        "<td>hostname</td><td>&quot;&gt;&lt;script&gt;</td>",
+        R"(<a href="http://status.tarnel.net/server.php?server=localhost&port=26000&refresh=18">)",
+    };
+    for (const std::string& part : parts) {
+        EXPECT_TRUE(Has(page, part)) << part;
+    }
+    EXPECT_FALSE(Has(page, "<script>"));
+    EXPECT_FALSE(Has(page, "<b>"));
+    EXPECT_FALSE(Has(page, "players listed"));
+    EXPECT_FALSE(Has(page, "no more rules"));
+}
+
+TEST(StatusPageText, SaysWhatCameWhenTheDeadlineCut) {
+    QueryResult result = Answered();
+    result.server.players = 5;
+    result.playersComplete = false;
+    result.rulesComplete = false;
+    result.address = "1.2.3.4";
+    const std::string page = Page({"n", "1.2.3.4", "26000"}, result);
+    EXPECT_TRUE(Has(page, "2 of 5 players listed."));
+    EXPECT_TRUE(Has(page, "The server gave no more rules within the time."));
+    // An address asked as it was written is not repeated.
+    EXPECT_FALSE(Has(page, "(127.0.0.1)"));
+}
+
+TEST(StatusPageText, AFailureIsOneSentenceWithNothingFromAServer) {
+    QueryResult result;
+    result.outcome = QueryOutcome::BadPort;
+    const std::string page = Page({"n", "<ip>", "<26000>"}, result);
+    EXPECT_TRUE(Has(page, "The port &quot;&lt;26000&gt;&quot; in the server file is not a number"));
+    EXPECT_TRUE(Has(page, "<td>&lt;ip&gt;:&lt;26000&gt;</td>"));
+    EXPECT_FALSE(Has(page, "Map"));
+    EXPECT_FALSE(Has(page, "Player"));
+    EXPECT_TRUE(Has(page, "server=%3Cip%3E&port=%3C26000%3E"));
+}
+
+TEST(ConnectedTime, WritesMinutesAndHours) {
+    const std::vector<std::pair<std::int32_t, std::string>> cases = {
+        {0, "0:00"},       {59, "0:59"}, {60, "1:00"},          {3599, "59:59"},
+        {3600, "1:00:00"}, {-5, "0:00"}, {360000, "100:00:00"},
+    };
+    for (const auto& [seconds, text] : cases) {
+        EXPECT_EQ(ConnectedTime(seconds), text) << seconds;
+    }
+}
+
+}  // namespace
+}  // namespace tarnel
