@@ -7,6 +7,7 @@
 
 #include "app/startup_windows.h"
 #include "core/server_file.h"
+#include "core/server_link.h"
 #include "core/server_request.h"
 #include "core/settings.h"
 #include "platform/browser.h"
@@ -30,7 +31,9 @@ struct StartupServices {
     Registry& registry;
     StatisticsFile& statistics;
     Clock& clock;
-    std::string programPath;  // the program's own file, as the system reports it
+    std::string programPath;    // the program's own file, as the system reports it
+    TextConversion utf8ToAnsi;  // for a server link's name
+    TextConversion ansiToUtf8;  // for the favourites page's check links
 };
 
 class Startup {
@@ -50,6 +53,7 @@ public:
 
 private:
     void AskForMissingSettings(Settings& settings);
+    void RefuseLink(const std::string& address);
     void TakeOneShotRoad(const Settings& settings);
     void TakeInteractiveRoad(const Settings& settings);
     void Bind(const Settings& settings);
