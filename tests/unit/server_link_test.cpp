@@ -175,7 +175,7 @@ TEST(ParseServerLink, RefusesANameTheSystemFailsToConvert) {
     EXPECT_EQ(nameless->name, "");
 }
 
-TEST(NotAServerLinkText, ShowsTheAddressOnALineOfItsOwnShortened) {
+TEST(NotAServerLinkText, ShowsTheAddressOnLinesOfItsOwnShortened) {
     const std::string long300 = "tarnel://connect/" + std::string(283, 'x');
     const std::string exactly200 = "tarnel://connect/" + std::string(183, 'x');
     const struct {
@@ -184,8 +184,14 @@ TEST(NotAServerLinkText, ShowsTheAddressOnALineOfItsOwnShortened) {
     } cases[] = {
         {"tarnel://join/10.0.0.1", "This is not a server link:\ntarnel://join/10.0.0.1"},
         {"", "This is not a server link:\n"},
-        {exactly200, "This is not a server link:\n" + exactly200},
-        {long300, "This is not a server link:\n" + long300.substr(0, 197) + "..."},
+        {exactly200, "This is not a server link:\n" + exactly200.substr(0, 64) + "\n" +
+                         exactly200.substr(64, 64) + "\n" + exactly200.substr(128, 64) + "\n" +
+                         exactly200.substr(192)},
+        {long300, "This is not a server link:\n" + long300.substr(0, 64) + "\n" +
+                      long300.substr(64, 64) + "\n" + long300.substr(128, 64) + "\n" +
+                      long300.substr(192, 5) + "..."},
+        {std::string(64, 'a'), "This is not a server link:\n" + std::string(64, 'a')},
+        {std::string(65, 'a'), "This is not a server link:\n" + std::string(64, 'a') + "\na"},
         {"tarnel://a\nb\rc\x01\x7F", "This is not a server link:\ntarnel://a?b?c??"},
     };
     for (const auto& c : cases) {
