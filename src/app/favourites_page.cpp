@@ -62,8 +62,9 @@ std::optional<ServerEntry> ReadServerEntry(Files& files, const std::string& path
 }
 
 void WritePage(FileWriter& file, const std::string& serverDir, const std::string& programDir,
-               Files& files, Profile& profile, StatisticsFile& statistics, Clock& clock) {
-    const FavouritesPageText text(serverDir, programDir);
+               Files& files, Profile& profile, StatisticsFile& statistics, Clock& clock,
+               const TextConversion& ansiToUtf8) {
+    const FavouritesPageText text(serverDir, programDir, ansiToUtf8);
     PageBuffer page(file);
     page.Add(text.Opening());
     LaunchCountBatch counts(profile, statistics);
@@ -91,7 +92,8 @@ void WritePage(FileWriter& file, const std::string& serverDir, const std::string
 }  // namespace
 
 void WriteFavouritesPage(const std::string& serverDir, const std::string& programDir, Files& files,
-                         Profile& profile, StatisticsFile& statistics, Clock& clock) {
+                         Profile& profile, StatisticsFile& statistics, Clock& clock,
+                         const TextConversion& ansiToUtf8) {
     // Held from the statistics' load to their store, and around the shared temporary file, so
     // that copies of the program started together take turns.
     const auto lock = profile.Lock(kStatisticsFile);
@@ -100,7 +102,7 @@ void WriteFavouritesPage(const std::string& serverDir, const std::string& progra
     // A server directory that does not exist fails here, before anything is left behind.
     std::unique_ptr<FileWriter> file = files.Create(temporaryPath);
     try {
-        WritePage(*file, serverDir, programDir, files, profile, statistics, clock);
+        WritePage(*file, serverDir, programDir, files, profile, statistics, clock, ansiToUtf8);
         file->Flush();
         file->Close();
         files.Rename(temporaryPath, pagePath);

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "core/server_link.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/profile.h"
@@ -15,6 +16,7 @@ namespace tarnel {
 // stays, the temporary file goes, and the error (IoError, or WriteError from the statistics
 // file) reaches the caller. A directory named like a server file is no server and is skipped.
 void WriteFavouritesPage(const std::string& serverDir, const std::string& programDir, Files& files,
-                         Profile& profile, StatisticsFile& statistics, Clock& clock);
+                         Profile& profile, StatisticsFile& statistics, Clock& clock,
+                         const TextConversion& ansiToUtf8);
 
 }  // namespace tarnel

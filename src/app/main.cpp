@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "app/statistics_profile.h"
 #include "core/command_line.h"
+#include "platform/win32/code_page.h"
 #include "platform/win32/program_file.h"
 #include "platform/win32/win32_browser.h"
 #include "platform/win32/win32_clock.h"
@@ -50,7 +51,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     Settings settings = ReadSettings(profile);
     Startup startup({profile, files, browser, dialogs, windows, process, registry, statistics,
-                     clock, programPath, &network});
+                     clock, programPath, Utf8ToAnsi, AnsiToUtf8, &network});
     app.Guard([&] { startup.Run(settings, arguments); });
     if (startup.LeavesMainWindow()) {
         app.Guard([&] {

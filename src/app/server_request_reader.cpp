@@ -11,8 +11,13 @@ namespace tarnel {
 
 RequestOutcome ReadServerRequest(const std::vector<std::string>& arguments,
                                  const std::string& serverDir, Files& files, Profile& profile) {
+    return ReadServerRequest(ParseServerRequest(arguments), serverDir, files, profile);
+}
+
+RequestOutcome ReadServerRequest(const ServerRequest& request, const std::string& serverDir,
+                                 Files& files, Profile& profile) {
     RequestOutcome outcome;
-    outcome.request = ParseServerRequest(arguments);
+    outcome.request = request;
     const std::string& path = outcome.request.filePath;
     if (!files.FileExists(path)) {
         return outcome;

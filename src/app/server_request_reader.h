@@ -23,4 +23,8 @@ struct RequestOutcome {
 RequestOutcome ReadServerRequest(const std::vector<std::string>& arguments,
                                  const std::string& serverDir, Files& files, Profile& profile);
 
+// The same for a request already read, such as the one a server link stands for.
+RequestOutcome ReadServerRequest(const ServerRequest& request, const std::string& serverDir,
+                                 Files& files, Profile& profile);
+
 }  // namespace tarnel

@@ -1,11 +1,14 @@
 // Start-up; see startup.h.
 #include "app/startup.h"
 
+#include <optional>
+
 #include "app/check_server.h"
 #include "app/favourites_page.h"
 #include "app/file_type_registration.h"
 #include "app/launch.h"
 #include "app/quake_scripts.h"
+#include "app/server_link_request.h"
 #include "app/server_request_reader.h"
 #include "core/startup_rules.h"
 #include "core/text.h"
@@ -19,9 +22,22 @@ constexpr const char* kClosingStatus = "Closing tarnel..";
 }  // namespace
 
 void Startup::Run(Settings& settings, const std::vector<std::string>& arguments) {
+    ServerRequest asked = ParseServerRequest(arguments);
+    std::optional<ServerLink> link;
+    if (asked.linkAddress) {
+        link = ParseServerLink(*asked.linkAddress, services_.utf8ToAnsi);
+        if (!link) {
+            RefuseLink(*asked.linkAddress);
+            return;
+        }
+    }
     AskForMissingSettings(settings);
+    if (link) {
+        // From here on the link is its server file, and every road runs as for that file.
+        asked = ServerLinkRequest(*link, settings.serverDirectory, services_.files);
+    }
     RequestOutcome outcome =
-        ReadServerRequest(arguments, settings.serverDirectory, services_.files, services_.profile);
+        ReadServerRequest(asked, settings.serverDirectory, services_.files, services_.profile);
     request_ = outcome.request;
     entry_ = outcome.entry;
     if (!outcome.warning.empty()) {
@@ -53,6 +69,14 @@ void Startup::AskForMissingSettings(Settings& settings) {
         settings.serverDirectory = dialogs.Prompt(p.caption, p.prompt, p.defaultText);
     }
     settings.serverDirectory = WithTrailingBackslash(settings.serverDirectory);
+}
+
+// Nothing else: no prompt, no file, no count, no registration.
+void Startup::RefuseLink(const std::string& address) {
+    services_.dialogs.Warning(NotAServerLinkText(address));
+    EndAfterRun();
+    // The run stops here, so the end is requested here, after the box is answered.
+    services_.windows.RequestEnd();
 }
 
 void Startup::TakeOneShotRoad(const Settings& settings) {
@@ -108,7 +132,8 @@ void Startup::TakeInteractiveRoad(const Settings& settings) {
 
 void Startup::WriteFavourites(const Settings& settings) {
     WriteFavouritesPage(settings.serverDirectory, DirectoryOf(services_.programPath),
-                        services_.files, services_.profile, services_.statistics, services_.clock);
+                        services_.files, services_.profile, services_.statistics, services_.clock,
+                        services_.ansiToUtf8);
 }
 
 // Once the user is told of the bind, the server list is rewritten and the program ends.

@@ -8,6 +8,7 @@
 
 #include "app/startup_windows.h"
 #include "core/server_file.h"
+#include "core/server_link.h"
 #include "core/server_request.h"
 #include "core/settings.h"
 #include "platform/browser.h"
@@ -33,6 +34,8 @@ struct StartupServices {
     StatisticsFile& statistics;
     Clock& clock;
     std::string programPath;          // the program's own file, as the system reports it
+    TextConversion utf8ToAnsi;        // for a server link's name
+    TextConversion ansiToUtf8;        // for the favourites page's check links
     QueryNetwork* network = nullptr;  // the check road's; no other road sends a packet
 };
 
@@ -53,6 +56,7 @@ public:
 
 private:
     void AskForMissingSettings(Settings& settings);
+    void RefuseLink(const std::string& address);
     void TakeOneShotRoad(const Settings& settings);
     void TakeInteractiveRoad(const Settings& settings);
     void Bind(const Settings& settings);

@@ -2,9 +2,10 @@
 // the directories, the server files' texts and the footer's date and time go.
 #include "core/favourites_page.h"
 
-#include "core/addresses.h"
 #include "core/launch_count.h"
 #include "core/web_text.h"
+
+#include <utility>
 
 namespace tarnel {
 
@@ -47,8 +48,11 @@ constexpr const char* kFooterEnd =
 
 }  // namespace
 
-FavouritesPageText::FavouritesPageText(std::string_view serverDir, std::string_view programDir)
-    : serverDir_(HtmlEscaped(serverDir)), programDir_(HtmlEscaped(programDir)) {}
+FavouritesPageText::FavouritesPageText(std::string_view serverDir, std::string_view programDir,
+                                       TextConversion ansiToUtf8)
+    : serverDir_(HtmlEscaped(serverDir)),
+      programDir_(HtmlEscaped(programDir)),
+      ansiToUtf8_(std::move(ansiToUtf8)) {}
 
 std::string FavouritesPageText::Opening() const {
     std::string text = kHead;
@@ -71,7 +75,7 @@ std::string FavouritesPageText::Row(std::int32_t number, std::string_view fileNa
     text += programDir_;
     text += kRowAfterJoinPicture;
     // Encoded values hold no character that HTML would take for markup.
-    text += StatusPageAddress(entry.ip, entry.port);
+    text += ServerCheckLink(entry.ip, entry.port, entry.name, ansiToUtf8_);
     text += kRowBeforeInfoPicture;
     text += programDir_;
     text += kRowAfterInfoPicture;

@@ -1,11 +1,12 @@
 // The favourites page's text: every server of the server directory with a link that opens it, a
-// link to its status page and its launch count. Built piece by piece so that rows can be streamed.
+// link that checks it and its launch count. Built piece by piece so that rows can be streamed.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "core/server_file.h"
+#include "core/server_link.h"
 
 namespace tarnel {
 
@@ -13,12 +14,14 @@ inline constexpr const char* kFavouritesPageName = "favourites.html";
 inline constexpr const char* kServerFilePattern = "*.tn";
 
 // Every line ends in CR LF. Texts from server files, file names and settings go in HTML-escaped,
-// and IP and port percent-encoded inside the status page address, so that no outside text can
-// add markup or address parameters.
+// and IP, port and name percent-encoded inside the check link, so that no outside text can add
+// markup or leave the link.
 class FavouritesPageText {
 public:
     // Both directories end in a backslash; the pictures are expected in the program directory.
-    FavouritesPageText(std::string_view serverDir, std::string_view programDir);
+    // The check links carry the server names turned into UTF-8 by ansiToUtf8.
+    FavouritesPageText(std::string_view serverDir, std::string_view programDir,
+                       TextConversion ansiToUtf8);
 
     // The head, title and list-opening lines.
     std::string Opening() const;
@@ -33,6 +36,7 @@ public:
 private:
     std::string serverDir_;   // escaped
     std::string programDir_;  // escaped
+    TextConversion ansiToUtf8_;
 };
 
 }  // namespace tarnel

@@ -8,6 +8,7 @@ namespace {
 const char* const kExtension = ".tn";
 const char* const kMimeType = "application/x-tarnel";
 const char* const kClassName = "Tarnel.server";
+const char* const kLinkScheme = "tarnel";
 
 // Both the program path and the file are quoted: a path with blanks would otherwise let the shell
 // run another program ("C:\Program.exe") and split the file's path into several arguments.
@@ -50,6 +51,13 @@ std::vector<RegistryWrite> FileTypeRegistration(const std::string& programPath) 
         VerbCommand("Bind to F5-key", programPath, "/F5"),
         {VerbKey("Open"), "", std::string("Play Quake on server!")},
         VerbCommand("Open", programPath, ""),
+        // Server links. The empty "URL Protocol" value is what marks the key as an address scheme;
+        // the address goes to the program after "/U", the one argument it reads then.
+        {kLinkScheme, "", std::string("URL:Tarnel server link")},
+        {kLinkScheme, "URL Protocol", std::string()},
+        {std::string(kLinkScheme) + "\\DefaultIcon", "", programPath + ",0"},
+        {std::string(kLinkScheme) + "\\shell\\open\\command", "",
+         "\"" + programPath + "\" /U \"%1\""},
     };
 }
 

@@ -1,5 +1,5 @@
-// The shell registration of server shortcut files as data: every key, value and data the program
-// writes, in the order it writes them.
+// The shell registration of server shortcut files and server links as data: every key, value and
+// data the program writes, in the order it writes them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -19,8 +19,8 @@ struct RegistryWrite {
     RegistryData data;
 };
 
-// The fifteen writes that make ".tn" files open with the program and give them its context-menu
-// commands; every command names the program path.
+// The writes that make ".tn" files open with the program and give them its context-menu commands,
+// then those that hand tarnel: addresses to it; every command names the program path.
 std::vector<RegistryWrite> FileTypeRegistration(const std::string& programPath);
 
 }  // namespace tarnel

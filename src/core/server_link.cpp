@@ -17,6 +17,7 @@ constexpr std::size_t kMaxHostLength = 253;
 constexpr std::size_t kMaxLabelLength = 63;
 constexpr std::size_t kMaxNameCharacters = 200;
 constexpr std::size_t kMaxShownAddress = 200;
+constexpr std::size_t kShownLineLength = 64;
 constexpr int kMaxFileNumber = 1000;
 
 char Lower(char c) {
@@ -302,7 +303,13 @@ std::string NotAServerLinkText(std::string_view address) {
             c = '?';
         }
     }
-    return "This is not a server link:\n" + shown;
+    // A message box does not break a line without blanks: a long address would make it wider
+    // than the screen.
+    std::string text = "This is not a server link:";
+    for (std::size_t start = 0; start < shown.size() || start == 0; start += kShownLineLength) {
+        text += "\n" + shown.substr(start, kShownLineLength);
+    }
+    return text;
 }
 
 std::optional<std::string> ServerLinkFileName(

@@ -32,8 +32,8 @@ struct ServerLink {
 std::optional<ServerLink> ParseServerLink(std::string_view address,
                                           const TextConversion& utf8ToAnsi);
 
-// The text of the warning a refused address shows: the address on a line of its own, shortened to
-// 200 characters, control characters as '?'.
+// The text of the warning a refused address shows: the address on lines of its own, shortened to
+// 200 characters, control characters as '?', broken into lines of 64 characters.
 std::string NotAServerLinkText(std::string_view address);
 
 // The name of a new server file for the link: its NAME, or HOST_PORT, with what cannot stand in a

@@ -36,6 +36,14 @@ void ApplySwitch(const std::string& upper, ServerRequest& request) {
 
 ServerRequest ParseServerRequest(const std::vector<std::string>& arguments) {
     ServerRequest request;
+    // A page can smuggle switches into the shell's command around the address, so a link request
+    // reads nothing but its address.
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (UpcaseText(arguments[i]) == "/U") {
+            request.linkAddress = i + 1 < arguments.size() ? arguments[i + 1] : std::string();
+            return request;
+        }
+    }
     for (const std::string& argument : arguments) {
         const std::string upper = UpcaseText(argument);
         if (IsSwitchArgument(upper)) {

@@ -30,7 +30,7 @@ def reg_query(key):
 
 
 def registration(program):
-    """The fifteen values as the program writes them, for a program at this path."""
+    """The values as the program writes them, for a program at this path."""
     expected = {
         "HKCR\\.tn": {"(Default)": ("REG_SZ", "Tarnel.server"),
                       "Content Type": ("REG_SZ", "application/x-tarnel")},
@@ -41,6 +41,11 @@ def registration(program):
         "HKCR\\Tarnel.server\\shell\\Open": {"(Default)": ("REG_SZ", "Play Quake on server!")},
         "HKCR\\Tarnel.server\\shell\\Open\\Command": {
             "(Default)": ("REG_SZ", '"%s" "%%1"' % program)},
+        "HKCR\\tarnel": {"(Default)": ("REG_SZ", "URL:Tarnel server link"),
+                          "URL Protocol": ("REG_SZ", "")},
+        "HKCR\\tarnel\\DefaultIcon": {"(Default)": ("REG_SZ", program + ",0")},
+        "HKCR\\tarnel\\shell\\open\\command": {
+            "(Default)": ("REG_SZ", '"%s" /U "%%1"' % program)},
     }
     for verb, switch in COMMANDS:
         expected["HKCR\\Tarnel.server\\shell\\%s\\Command" % verb] = {

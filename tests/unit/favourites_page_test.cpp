@@ -11,6 +11,7 @@
 #include "core/errors.h"
 #include "core/favourites_page.h"
 #include "fakes.h"
+#include "latin1.h"
 
 namespace tarnel {
 namespace {
@@ -25,14 +26,15 @@ protected:
     WriteFavouritesPageTest() { statistics.lockDepth = &profile.lockDepth; }
 
     void Write() {
-        WriteFavouritesPage(kServerDir, kProgramDir, files, profile, statistics, clock);
+        WriteFavouritesPage(kServerDir, kProgramDir, files, profile, statistics, clock,
+                            Latin1ToUtf8);
     }
     void AddServer(const std::string& name, const std::string& bytes) {
         files.files[kServerDir + name] = bytes;
     }
     // The page for these rows, from the page's own text pieces.
     std::string PageOf(const std::vector<std::pair<std::string, std::int32_t>>& rows) {
-        const FavouritesPageText text(kServerDir, kProgramDir);
+        const FavouritesPageText text(kServerDir, kProgramDir, Latin1ToUtf8);
         std::string page = text.Opening();
         std::int32_t number = 0;
         for (const auto& [name, count] : rows) {
@@ -131,7 +133,7 @@ TEST_F(WriteFavouritesPageTest, FilesThatCannotBeReadAreSkippedAndCounted) {
     files.files[kPage] = kEarlierPage;
     statistics.text = "[10.0.0.9:1]\r\nConnects=1\r\n";
     Write();
-    const FavouritesPageText text(kServerDir, kProgramDir);
+    const FavouritesPageText text(kServerDir, kProgramDir, Latin1ToUtf8);
     EXPECT_EQ(files.files[kPage], text.Opening() +
                                       text.Row(1, "c.tn", {"Third", "10.0.0.3", "26000"}, 0) +
                                       text.Ending(clock.date, clock.time, 3));

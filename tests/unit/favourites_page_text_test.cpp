@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/web_text.h"
+#include "latin1.h"
 
 namespace tarnel {
 namespace {
@@ -34,7 +35,7 @@ const std::vector<std::string> kEnding = {
 };
 
 TEST(FavouritesPageText, AnEmptyDirectoryGivesFiveLines) {
-    const FavouritesPageText page(kServerDir, kProgramDir);
+    const FavouritesPageText page(kServerDir, kProgramDir, Latin1ToUtf8);
     std::vector<std::string> lines = kOpening;
     lines.insert(lines.end(), kEnding.begin(), kEnding.end());
     EXPECT_EQ(page.Opening() + page.Ending("24.12.2023", "18:05:09"), Lines(lines));
@@ -51,7 +52,7 @@ TEST(FavouritesPageText, TheFooterCountsTheFilesThatCouldNotBeRead) {
         {2, "<br>2 server files could not be read and are not listed."},
         {10000, "<br>10000 server files could not be read and are not listed."},
     };
-    const FavouritesPageText page(kServerDir, kProgramDir);
+    const FavouritesPageText page(kServerDir, kProgramDir, Latin1ToUtf8);
     for (const auto& [unreadable, sentence] : cases) {
         EXPECT_EQ(page.Ending("24.12.2023", "18:05:09", unreadable),
                   Lines({kEnding[0], before + sentence + after}))
@@ -60,7 +61,7 @@ TEST(FavouritesPageText, TheFooterCountsTheFilesThatCouldNotBeRead) {
 }
 
 TEST(FavouritesPageText, TwoServersTakeTwoLinesEach) {
-    const FavouritesPageText page(kServerDir, kProgramDir);
+    const FavouritesPageText page(kServerDir, kProgramDir, Latin1ToUtf8);
     const std::string text = page.Opening() +
                              page.Row(1, "alpha.tn", {"Deathmatch", "192.168.0.10", "26000"}, 0) +
                              page.Row(2, "b.tn", {"CTF", "quake.example.net", "26001"}, 5) +
@@ -69,9 +70,9 @@ TEST(FavouritesPageText, TwoServersTakeTwoLinesEach) {
     lines.insert(
         lines.end(),
         {
-            R"(<tr><td><A HREF="file://C:\servers\alpha.tn"><img src="file://C:\Tarnel\join.gif" width="20" height="10" border="0"></A> <A HREF="http://status.tarnel.net/server.php?server=192.168.0.10&port=26000&refresh=18"><img src="file://C:\Tarnel\info.gif" width="20" height="10" border="0"></A></td><td><font size="1" face="Arial"><strong>1. </strong>Deathmatch </font></td><td><font color="#808080" size="1" face="Arial">[Times launched: </font>)",
+            R"(<tr><td><A HREF="file://C:\servers\alpha.tn"><img src="file://C:\Tarnel\join.gif" width="20" height="10" border="0"></A> <A HREF="tarnel://check/192.168.0.10:26000/Deathmatch"><img src="file://C:\Tarnel\info.gif" width="20" height="10" border="0"></A></td><td><font size="1" face="Arial"><strong>1. </strong>Deathmatch </font></td><td><font color="#808080" size="1" face="Arial">[Times launched: </font>)",
             R"(<font color="#C0C0C0" size="1" face="Arial">0</font><font color="#808080" size="1" face="Arial">]</font></td></tr>)",
-            R"(<tr><td><A HREF="file://C:\servers\b.tn"><img src="file://C:\Tarnel\join.gif" width="20" height="10" border="0"></A> <A HREF="http://status.tarnel.net/server.php?server=quake.example.net&port=26001&refresh=18"><img src="file://C:\Tarnel\info.gif" width="20" height="10" border="0"></A></td><td><font size="1" face="Arial"><strong>2. </strong>CTF </font></td><td><font color="#808080" size="1" face="Arial">[Times launched: </font>)",
+            R"(<tr><td><A HREF="file://C:\servers\b.tn"><img src="file://C:\Tarnel\join.gif" width="20" height="10" border="0"></A> <A HREF="tarnel://check/quake.example.net:26001/CTF"><img src="file://C:\Tarnel\info.gif" width="20" height="10" border="0"></A></td><td><font size="1" face="Arial"><strong>2. </strong>CTF </font></td><td><font color="#808080" size="1" face="Arial">[Times launched: </font>)",
             R"(<font color="#C0C0C0" size="1" face="Arial">5</font><font color="#808080" size="1" face="Arial">]</font></td></tr>)",
         });
     lines.insert(lines.end(), kEnding.begin(), kEnding.end());
@@ -79,11 +80,9 @@ TEST(FavouritesPageText, TwoServersTakeTwoLinesEach) {
 }
 
 TEST(FavouritesPageText, AFileWithOnlyANameHasEmptyStatusValues) {
-    const FavouritesPageText page(kServerDir, kProgramDir);
+    const FavouritesPageText page(kServerDir, kProgramDir, Latin1ToUtf8);
     const std::string row = page.Row(1, "n.tn", {"Lonely", "", ""}, -3);
-    EXPECT_NE(
-        row.find(R"(<A HREF="http://status.tarnel.net/server.php?server=&port=&refresh=18">)"),
-        std::string::npos);
+    EXPECT_NE(row.find(R"(<A HREF="tarnel://check/:/Lonely">)"), std::string::npos);
     EXPECT_NE(row.find("<strong>1. </strong>Lonely </font>"), std::string::npos);
     EXPECT_NE(row.find(R"(face="Arial">-3</font>)"), std::string::npos);
 }
@@ -125,17 +124,24 @@ TEST(FavouritesPageText, OutsideTextsCannotAddMarkup) {
          "a.tn",
          {"n", "1.2.3.4&port=1\"><x y=", "26000 #"},
          "1.1.2000",
-         "?server=1.2.3.4%26port%3D1%22%3E%3Cx%20y%3D&port=26000%20%23&refresh=18\">"},
+         "\"tarnel://check/1.2.3.4%26port%3D1%22%3E%3Cx%20y%3D:26000%20%23/n\">"},
         {kServerDir,
          kProgramDir,
          "a.tn",
          {"n", "h\xE9te.example-a_b~c", "2"},
          "1.1.2000",
-         "?server=h%E9te.example-a_b~c&port=2&refresh=18\">"},
+         "\"tarnel://check/h%E9te.example-a_b~c:2/n\">"},
+        // The name in the check link is UTF-8, every byte of it that could end the link encoded.
+        {kServerDir,
+         kProgramDir,
+         "a.tn",
+         {"Caf\xE9 \"A&B\" <1>;/?#%", "1.2.3.4", "26000"},
+         "1.1.2000",
+         "\"tarnel://check/1.2.3.4:26000/Caf%C3%A9%20%22A%26B%22%20%3C1%3E%3B%2F%3F%23%25\">"},
         {kServerDir, kProgramDir, "a.tn", plain, "<1/1/2000>", " - &lt;1/1/2000&gt; 18:05:09<"},
     };
     for (const EscapeCase& c : cases) {
-        const FavouritesPageText page(c.serverDir, c.programDir);
+        const FavouritesPageText page(c.serverDir, c.programDir, Latin1ToUtf8);
         const std::string text =
             page.Opening() + page.Row(1, c.fileName, c.entry, 0) + page.Ending(c.date, "18:05:09");
         EXPECT_NE(text.find(c.expected), std::string::npos) << c.expected << "\n" << text;

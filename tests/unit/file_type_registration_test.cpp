@@ -54,15 +54,19 @@ TEST(FileTypeRegistration, ListsTheWritesInOrderWithQuotedCommands) {
         {shell + "Bind to F5-key\\Command", "", command + " /F5"},
         {shell + "Open", "", "Play Quake on server!"},
         {shell + "Open\\Command", "", command},
+        {"tarnel", "", "URL:Tarnel server link"},
+        {"tarnel", "URL Protocol", ""},
+        {"tarnel\\DefaultIcon", "", program + ",0"},
+        {"tarnel\\shell\\open\\command", "", "\"C:\\Program Files\\Tarnel\\tarnel.exe\" /U \"%1\""},
     };
     const std::vector<RegistryWrite> writes = FileTypeRegistration(program);
-    ASSERT_EQ(writes.size(), 15u);
+    ASSERT_EQ(writes.size(), 19u);
     EXPECT_EQ(StringRows(writes), expected);
 }
 
 TEST(FileTypeRegistration, EditFlagsAreFourBinaryBytesAfterTheClassName) {
     const std::vector<RegistryWrite> writes = FileTypeRegistration("C:\\tarnel.exe");
-    ASSERT_EQ(writes.size(), 15u);
+    ASSERT_EQ(writes.size(), 19u);
     const RegistryWrite& flags = writes[4];
     EXPECT_EQ(flags.key, "Tarnel.server");
     EXPECT_EQ(flags.valueName, "EditFlags");
@@ -70,7 +74,8 @@ TEST(FileTypeRegistration, EditFlagsAreFourBinaryBytesAfterTheClassName) {
     EXPECT_EQ(std::get<RegistryBytes>(flags.data), (RegistryBytes{0x00, 0x00, 0x01, 0x00}));
 }
 
-// Whatever the path holds, it reaches all nine commands whole, between its own quotation marks.
+// Whatever the path holds, it reaches all nine file commands whole, between its own quotation
+// marks, and the link's command and icon as well.
 TEST(FileTypeRegistration, CommandsCarryThePathWhole) {
     const std::vector<std::string> paths = {
         "C:\\tarnel.exe",
@@ -91,6 +96,12 @@ TEST(FileTypeRegistration, CommandsCarryThePathWhole) {
             }
         }
         EXPECT_EQ(commands, 9) << path;
+        const std::vector<Row> link = {
+            {"tarnel\\DefaultIcon", "", path + ",0"},
+            {"tarnel\\shell\\open\\command", "", "\"" + path + "\" /U \"%1\""},
+        };
+        const std::vector<Row> rows = StringRows(FileTypeRegistration(path));
+        EXPECT_EQ(std::vector<Row>(rows.end() - 2, rows.end()), link) << path;
     }
 }
 

@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/server_link.h"
+#include "latin1.h"
+
 namespace tarnel {
 namespace {
 
@@ -285,6 +288,52 @@ TEST(LaunchScript, ConnectsInThirteenLinesForEveryEntry) {
         std::vector<Words> commands = kBindingCommands;
         commands.insert(commands.end(), {{"echo"}, {"echo"}, {"port"}, {"connect"}});
         ExpectCommandsPerLine(script, commands);
+    }
+}
+
+struct HostileLinkCase {
+    std::string name;  // percent-encoded, as a page writes it in a server link
+    bool accepted;     // refused links never reach a script
+};
+
+// Whatever a page puts into a link's name, decoded it gives the scripts no command of its own.
+TEST(LaunchScript, AHostileServerLinkNameAddsNoCommand) {
+    std::string semicolons;
+    for (int i = 0; i < 200; ++i) {
+        semicolons += "%3B";
+    }
+    const std::vector<HostileLinkCase> cases = {
+        {"%22%3Bquit", true},
+        {"x%22%3B%20quit%3B%20%22", true},
+        {"%22%20%22%3Bbind%20w%20quit%3B%20echo%20%22", true},
+        {"%2F%2F%3Bquit", true},
+        {"%5C%22%3Bquit", true},
+        {"%2Bexec%20autoexec.cfg", true},
+        {"%EF%BC%9Bquit%EF%BC%82", true},  // a full-width semicolon and quote
+        {semicolons, true},
+        {"a%0Aquit", false},
+        {"a%0D%0Aquit", false},
+        {"a%00quit", false},
+        {"a%09%3Bquit", false},
+        {"a;quit", false},
+        {"a%22;quit", false},
+        {"a\"quit", false},
+        {"a+exec", false},
+        {"a//quit", false},
+        {"a%20quit%", false},
+    };
+    for (const HostileLinkCase& c : cases) {
+        const std::optional<ServerLink> link =
+            ParseServerLink("tarnel://connect/10.0.0.1:26001/" + c.name, Utf8ToLatin1);
+        ASSERT_EQ(link.has_value(), c.accepted) << c.name;
+        if (!link) {
+            continue;
+        }
+        const ServerEntry entry = {link->name, link->host, std::to_string(link->port)};
+        ExpectCommandsPerLine(KeyScript(entry), {{}, {}, {"echo"}, {"port"}, {"connect"}});
+        std::vector<Words> commands = kBindingCommands;
+        commands.insert(commands.end(), {{"echo"}, {"echo"}, {"port"}, {"connect"}});
+        ExpectCommandsPerLine(LaunchScript(false, entry), commands);
     }
 }
 

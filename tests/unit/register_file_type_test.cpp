@@ -38,6 +38,9 @@ const std::vector<std::string> kKeyOpenings = {
     "Tarnel.server\\shell\\Bind to F5-key\\Command",
     "Tarnel.server\\shell\\Open",
     "Tarnel.server\\shell\\Open\\Command",
+    "tarnel",
+    "tarnel\\DefaultIcon",
+    "tarnel\\shell\\open\\command",
 };
 
 std::string ErrorOf(FakeRegistry& registry) {
@@ -98,6 +101,7 @@ TEST(RegisterFileType, AKeyRefusedLaterUnderTheClassesRootMovesTheWholeToTheUser
         {"MIME\\Database\\Content Type\\application/x-tarnel", 2},
         {"Tarnel.server\\shell\\Check Server\\Command", 6},
         {"Tarnel.server\\shell\\Open\\Command", 14},
+        {"tarnel\\shell\\open\\command", 18},
     };
     for (const LaterRefusalCase& refusal : cases) {
         FakeRegistry registry;
@@ -153,6 +157,7 @@ TEST(RegisterFileType, AValueRefusedUnderBothRootsStopsTheRegistrationAndClosesI
         {{"Tarnel.server", "EditFlags"}, "Failed to set data for 'EditFlags'", 4},
         {{"Tarnel.server\\shell\\Bind to F3-key\\Command", ""}, "Failed to set data for ''", 10},
         {{"Tarnel.server\\shell\\Open\\Command", ""}, "Failed to set data for ''", 14},
+        {{"tarnel", "URL Protocol"}, "Failed to set data for 'URL Protocol'", 16},
     };
     for (const ValueRefusalCase& refusal : cases) {
         FakeRegistry registry;

@@ -6,41 +6,10 @@
 #include <set>
 #include <string>
 
+#include "latin1.h"
+
 namespace tarnel {
 namespace {
-
-// Stand-ins for the system's conversions: a Latin-1 code page. Well-formed input assumed, as the
-// system's conversions would be given.
-std::string Utf8ToLatin1(std::string_view utf8) {
-    std::string result;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        if (length == 1) {
-            result += char(lead);
-        } else if (length == 2 && lead <= 0xC3) {
-            result += char(((lead & 0x03) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
-        } else {
-            result += '?';
-        }
-        i += length;
-    }
-    return result;
-}
-
-std::string Latin1ToUtf8(std::string_view latin1) {
-    std::string result;
-    for (const char c : latin1) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            result += c;
-        } else {
-            result += char(0xC0 | (byte >> 6));
-            result += char(0x80 | (byte & 0x3F));
-        }
-    }
-    return result;
-}
 
 std::optional<ServerLink> Parse(std::string_view address) {
     return ParseServerLink(address, Utf8ToLatin1);
@@ -206,7 +175,7 @@ TEST(ParseServerLink, RefusesANameTheSystemFailsToConvert) {
     EXPECT_EQ(nameless->name, "");
 }
 
-TEST(NotAServerLinkText, ShowsTheAddressOnALineOfItsOwnShortened) {
+TEST(NotAServerLinkText, ShowsTheAddressOnLinesOfItsOwnShortened) {
     const std::string long300 = "tarnel://connect/" + std::string(283, 'x');
     const std::string exactly200 = "tarnel://connect/" + std::string(183, 'x');
     const struct {
@@ -215,8 +184,14 @@ TEST(NotAServerLinkText, ShowsTheAddressOnALineOfItsOwnShortened) {
     } cases[] = {
         {"tarnel://join/10.0.0.1", "This is not a server link:\ntarnel://join/10.0.0.1"},
         {"", "This is not a server link:\n"},
-        {exactly200, "This is not a server link:\n" + exactly200},
-        {long300, "This is not a server link:\n" + long300.substr(0, 197) + "..."},
+        {exactly200, "This is not a server link:\n" + exactly200.substr(0, 64) + "\n" +
+                         exactly200.substr(64, 64) + "\n" + exactly200.substr(128, 64) + "\n" +
+                         exactly200.substr(192)},
+        {long300, "This is not a server link:\n" + long300.substr(0, 64) + "\n" +
+                      long300.substr(64, 64) + "\n" + long300.substr(128, 64) + "\n" +
+                      long300.substr(192, 5) + "..."},
+        {std::string(64, 'a'), "This is not a server link:\n" + std::string(64, 'a')},
+        {std::string(65, 'a'), "This is not a server link:\n" + std::string(64, 'a') + "\na"},
         {"tarnel://a\nb\rc\x01\x7F", "This is not a server link:\ntarnel://a?b?c??"},
     };
     for (const auto& c : cases) {

@@ -26,6 +26,7 @@ void ExpectRequest(const ServerRequest& request, const RequestCase& expected,
     EXPECT_EQ(request.editFlag, expected.edit) << label;
     EXPECT_EQ(request.startFlag, expected.start) << label;
     EXPECT_EQ(request.bindKey, expected.bindKey) << label;
+    EXPECT_FALSE(request.linkAddress) << label;
 }
 
 std::string Joined(const std::vector<std::string>& arguments) {
@@ -88,6 +89,35 @@ TEST(ParseServerRequest, ReadsWhatTheShellCommandPasses) {
     ASSERT_FALSE(all.empty());
     const RequestCase expected = {{}, "c:\\my servers\\big one.tn", false, false, false, 3};
     ExpectRequest(ParseServerRequest({all.begin() + 1, all.end()}), expected, "shell command");
+}
+
+struct LinkCase {
+    std::string commandLine;  // after the program's name
+    std::string address;
+};
+
+// The link takes nothing from around it: neither switches nor path pieces.
+TEST(ParseServerRequest, ALinkRequestIsTheOneArgumentAfterItsSwitch) {
+    const std::vector<LinkCase> cases = {
+        {"/U \"tarnel://connect/q.example.net\"", "tarnel://connect/q.example.net"},
+        {"/u tarnel://check/10.0.0.1:26001/A", "tarnel://check/10.0.0.1:26001/A"},
+        // A quote in the address ends the shell's quoted argument early.
+        {"/U \"tarnel://connect/x\" /F1 \"/E\"", "tarnel://connect/x"},
+        {"/C /N /F2 c:\\s.tn /U tarnel://connect/x /U other", "tarnel://connect/x"},
+        {"/U /C", "/C"},
+        {"/U", ""},
+        // An empty argument ends the list before the address.
+        {"/U \"\" tarnel://connect/x", ""},
+    };
+    for (const LinkCase& c : cases) {
+        std::vector<std::string> arguments = SplitCommandLine("tarnel.exe " + c.commandLine);
+        arguments.erase(arguments.begin());
+        const ServerRequest request = ParseServerRequest(arguments);
+        EXPECT_EQ(request.linkAddress, c.address) << c.commandLine;
+        EXPECT_EQ(request.filePath, "") << c.commandLine;
+        EXPECT_FALSE(request.checkFlag || request.editFlag || request.startFlag) << c.commandLine;
+        EXPECT_EQ(request.bindKey, 0) << c.commandLine;
+    }
 }
 
 }  // namespace

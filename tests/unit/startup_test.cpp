@@ -14,6 +14,7 @@
 #include "fake_query_network.h"
 #include "fakes.h"
 #include "query_packets.h"
+#include "latin1.h"
 
 namespace tarnel {
 namespace {
@@ -152,7 +153,7 @@ protected:
     FakeQueryNetwork network;
     Settings settings;
     Startup startup{{profile, files, browser, dialogs, windows, process, registry, statistics,
-                     clock, kProgram, &network}};
+                     clock, kProgram, Utf8ToLatin1, Latin1ToUtf8, &network}};
 };
 
 TEST_F(StartupTest, FirstRunAsksForBothSettingsAndOpensTheWindowForANewServer) {
@@ -335,7 +336,7 @@ TEST_P(StartupRoadTest, TakesTheRoadOfItsRequest) {
     EXPECT_EQ(network.sent.empty(), road.addresses != std::vector<std::string>{kStatusPage});
     // Every road ends with the registration, naming this program.
     ASSERT_FALSE(registry.values.empty());
-    EXPECT_EQ(std::get<std::string>(registry.values.back().data), "\"" + kProgram + "\" \"%1\"");
+    EXPECT_EQ(std::get<std::string>(registry.values.back().data), "\"" + kProgram + "\" /U \"%1\"");
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, StartupRoadTest, ::testing::ValuesIn(kRoads),
@@ -562,6 +563,148 @@ TEST_F(StartupTest, AFailedStepStopsStartUpBeforeAnyRoad) {
     EXPECT_TRUE(registry.values.empty());
     EXPECT_EQ(Heading(), "New server");
     EXPECT_TRUE(startup.LeavesMainWindow());
+}
+
+struct LinkCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::map<std::string, std::string> before;  // the server directory's files
+    std::string file;                           // the server file the road ran with
+    std::map<std::string, std::string> after;
+    std::vector<std::string> addresses;
+    std::string countKey;
+    std::string counted;  // the launch count under countKey afterwards
+};
+
+const std::string kLinked = "C:\\servers\\My Server.tn";
+const std::string kLinkedBytes = "My Server\r\n10.0.0.1\r\n26001\r\n";
+const std::string kOther = "C:\\servers\\other.tn";
+const std::string kOtherBytes = "Other\r\n10.0.0.1\r\n26002\r\n";
+
+// A link becomes its server's file, found or written, and the road runs as for that file.
+const LinkCase kLinks[] = {
+    {"ConnectWritesTheFileAndLaunches",
+     {"/U", "tarnel://connect/10.0.0.1:26001/My%20Server"},
+     {},
+     kLinked,
+     {{kLinked, kLinkedBytes}},
+     {},
+     "10.0.0.1:26001",
+     "1"},
+    {"ConnectReusesTheFileOfTheSameServer",
+     {"/U", "tarnel://connect/10.0.0.1:26001/Another%20Name"},
+     {{kOther, kOtherBytes}, {"C:\\servers\\mine.tn", "Mine\r\n10.0.0.1\r\n26001\r\n"}},
+     "C:\\servers\\mine.tn",
+     {{kOther, kOtherBytes}, {"C:\\servers\\mine.tn", "Mine\r\n10.0.0.1\r\n26001\r\n"}},
+     {},
+     "10.0.0.1:26001",
+     "1"},
+    {"AHostNameMatchesInAnyCase",
+     {"/U", "tarnel://connect/Q.Example.NET:26001"},
+     {{"C:\\servers\\q.tn", "Q\r\nq.example.net\r\n26001\r\n"}},
+     "C:\\servers\\q.tn",
+     {{"C:\\servers\\q.tn", "Q\r\nq.example.net\r\n26001\r\n"}},
+     {},
+     "q.example.net:26001",
+     "1"},
+    {"ANameTakenByAnotherServerIsNumbered",
+     {"/U", "tarnel://connect/10.0.0.1:26001/other"},
+     {{kOther, kOtherBytes}},
+     "C:\\servers\\other (2).tn",
+     {{kOther, kOtherBytes}, {"C:\\servers\\other (2).tn", "other\r\n10.0.0.1\r\n26001\r\n"}},
+     {},
+     "10.0.0.1:26001",
+     "1"},
+    {"ANamelessLinkIsNamedAfterTheServer",
+     {"/U", "tarnel://CONNECT/10.0.0.1:26001/"},
+     {},
+     "C:\\servers\\10.0.0.1_26001.tn",
+     {{"C:\\servers\\10.0.0.1_26001.tn", "10.0.0.1:26001\r\n10.0.0.1\r\n26001\r\n"}},
+     {},
+     "10.0.0.1:26001",
+     "1"},
+    {"CheckTakesTheCheckRoad",
+     {"/U", "tarnel://check/10.0.0.1:26001/My%20Server"},
+     {},
+     kLinked,
+     {{kLinked, kLinkedBytes}},
+     {kStatusAddress},
+     "10.0.0.1:26001",
+     "0"},
+    // Switches around the address, as a hostile page might get them there, change nothing.
+    {"SwitchesBesideTheLinkAreIgnored",
+     {"/E", "/F1", "/U", "tarnel://connect/10.0.0.1:26001/My%20Server", "/C", "/N"},
+     {},
+     kLinked,
+     {{kLinked, kLinkedBytes}},
+     {},
+     "10.0.0.1:26001",
+     "1"},
+};
+
+class StartupLinkTest : public StartupTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(StartupLinkTest, RunsTheRoadOfTheLinkedServerFile) {
+    const LinkCase& link = GetParam();
+    files.files = link.before;
+    Run(link.arguments);
+    std::map<std::string, std::string> serverFiles;
+    for (const auto& [path, bytes] : files.files) {
+        if (DirectoryOf(path) == kServerDir && path != kServerDir + "favourites.html") {
+            serverFiles[path] = bytes;
+        }
+    }
+    EXPECT_EQ(serverFiles, link.after);
+    EXPECT_EQ(startup.Request().filePath, link.file);
+    EXPECT_EQ(browser.addresses, link.addresses);
+    EXPECT_EQ(profile.StoredCount(link.countKey), link.counted);
+    EXPECT_TRUE(dialogs.log.empty());
+    EXPECT_FALSE(startup.LeavesMainWindow());
+    // The page links the server to the check link.
+    EXPECT_NE(files.files[kServerDir + "favourites.html"].find("tarnel://check/"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, StartupLinkTest, ::testing::ValuesIn(kLinks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A refused address shows its box before anything else, even before the first run's questions,
+// and then ends the program having written nothing at all.
+TEST_F(StartupTest, ARefusedLinkShowsOneBoxAndDoesNothingElse) {
+    const std::vector<std::string> addresses = {"tarnel://connect/10.0.0.1:26001/%22%0Aquit",
+                                                "tarnel://connect/10.0.0.1/a;quit",
+                                                "tarnel://join/10.0.0.1", "http://10.0.0.1/", ""};
+    for (const std::string& address : addresses) {
+        FakeProfile freshProfile;
+        FakeFiles freshFiles;
+        FakeUserDialogs freshDialogs;
+        FakeRegistry freshRegistry;
+        std::vector<std::string> freshLog;
+        FakeWindows freshWindows{freshLog};
+        FakeProcess freshProcess{freshLog};
+        Startup fresh{{freshProfile, freshFiles, browser, freshDialogs, freshWindows, freshProcess,
+                       freshRegistry, statistics, clock, kProgram, Utf8ToLatin1, Latin1ToUtf8}};
+        Settings empty;
+        fresh.Run(empty, {"/U", address, "c:\\in\\my.server.tn"});
+        EXPECT_EQ(freshDialogs.log,
+                  std::vector<std::string>{"warning: " + NotAServerLinkText(address)})
+            << address;
+        EXPECT_EQ(freshLog, std::vector<std::string>{"end"}) << address;
+        EXPECT_TRUE(freshFiles.files.empty()) << address;
+        EXPECT_EQ(freshProfile.writes, 0) << address;
+        EXPECT_TRUE(freshRegistry.values.empty()) << address;
+        EXPECT_FALSE(fresh.LeavesMainWindow()) << address;
+    }
+    EXPECT_TRUE(browser.addresses.empty());
+}
+
+// The file is written whole or not at all, and the error stops start-up before any road.
+TEST_F(StartupTest, ALinkedFileThatCannotBeWrittenStopsBeforeAnyRoad) {
+    files.refuseRenames = true;
+    EXPECT_THROW(Run({"/U", "tarnel://connect/10.0.0.1:26001/My%20Server"}), IoError);
+    EXPECT_TRUE(files.files.empty());
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(profile.StoredCount("10.0.0.1:26001"), std::nullopt);
 }
 
 }  // namespace

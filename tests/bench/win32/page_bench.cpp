@@ -10,6 +10,7 @@
 
 #include "app/favourites_page.h"
 #include "core/launch_count.h"
+#include "platform/win32/code_page.h"
 #include "platform/win32/program_file.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_files.h"
@@ -67,7 +68,8 @@ double TimePage(const std::string& dir, const std::string& programDir) {
     tarnel::Win32StatisticsFile statistics;
     tarnel::Win32Clock clock;
     const double start = Now();
-    tarnel::WriteFavouritesPage(dir, programDir, files, profile, statistics, clock);
+    tarnel::WriteFavouritesPage(dir, programDir, files, profile, statistics, clock,
+                                tarnel::AnsiToUtf8);
     return Now() - start;
 }
 

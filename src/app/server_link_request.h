@@ -1,0 +1,20 @@
+// A server link turned into the request for its server file: the file in the server directory that
+// holds the same server, or a new one written there.
+#pragma once
+#include <string>
+
+#include "core/server_link.h"
+#include "core/server_request.h"
+#include "platform/files.h"
+
+namespace tarnel {
+
+// `serverDir` ends in a backslash. A server file there whose IP (in any letter case) and port are
+// the link's is used as it is; the first one the system lists wins. Otherwise a new file, named
+// by ServerLinkFileName, is written there whole or not at all, its name line the link's name or
+// "HOST:PORT". The request opens that file as the shell's open command would; a check link adds
+// "/C". Server files that cannot be read are passed over. A file that cannot be written throws
+// its IoError, as do a refused search of the directory and a name numbered past a thousand.
+ServerRequest ServerLinkRequest(const ServerLink& link, const std::string& serverDir, Files& files);
+
+}  // namespace tarnel

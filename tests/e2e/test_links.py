@@ -1,0 +1,115 @@
+"""Server links of the real program under Wine, handed over as a browser hands them: Wine's
+start.exe gives the address to the shell (ShellExecuteEx), which runs the command the program
+registered for tarnel: addresses. A link starts Quake on its server through a server file in the
+server directory, written once and then reused; a hostile address shows one box and changes nothing
+on disk."""
+
+import os
+
+from harness import (QUAKE_WIN, SERVERS_WIN, TEST_ROOT_WIN, WINDOWS_DIR, Case, host_path)
+
+SCRIPTS = TEST_ROOT_WIN + "quake\\id1\\"
+KEY = "127.0.0.1:26001"
+LINKED_FILE = b"My Server\r\n127.0.0.1\r\n26001\r\n"
+
+
+def lines(data):
+    assert data.endswith(b"\r\n"), data[-20:]
+    return data[:-2].split(b"\r\n")
+
+
+def disk():
+    """Every folder and file under the test root, files with their bytes, and the program's two
+    INI files in the Windows directory."""
+    found = {}
+    for root, folders, files in os.walk(host_path(TEST_ROOT_WIN)):
+        for folder in folders:
+            found[os.path.join(root, folder) + "/"] = None
+        for name in files:
+            with open(os.path.join(root, name), "rb") as f:
+                found[os.path.join(root, name)] = f.read()
+    for name in ("tarnel.ini", "tnstat.ini"):
+        path = os.path.join(WINDOWS_DIR, name)
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                found[path] = f.read()
+    return found
+
+
+class Links(Case):
+    def setUp(self):
+        super().setUp()
+        # Any run registers the scheme: this one opens the main window, closed at once.
+        s = self.s
+        s.write_settings()
+        s.start()
+        self.assertEqual(s.close_main(s.main_window()), 0)
+
+    def follow(self, address):
+        """Hands the address to the shell, as a browser does; start.exe waits for the program."""
+        return self.s.start("/wait", address, program="start")
+
+    def test_a_connect_link_writes_its_server_file_once_and_starts_quake_on_it(self):
+        s = self.s
+        self.follow("tarnel://connect/127.0.0.1:26001/My%20Server")
+        self.assertEqual(s.wait_exit(), 0)
+        [run] = s.quake_runs()
+        self.assertEqual(run["command_line"], QUAKE_WIN + " +exec tnrun.cfg")
+        self.assertEqual(lines(s.read_bytes(SCRIPTS + "tnrun.cfg"))[-2:],
+                         [b"port 26001", b"connect 127.0.0.1"])
+        self.assertEqual(s.read_bytes(SERVERS_WIN + "My Server.tn"), LINKED_FILE)
+        self.assertEqual(s.read_ini("tnstat.ini"), {KEY: {"Connects": "1"}})
+
+        # Another link to the same server, under another name and in capitals, reuses the file.
+        self.follow("TARNEL://Connect/127.0.0.1:26001/Another%20Name/")
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertEqual(len(s.quake_runs()), 2)
+        self.assertEqual(s.listdir(SERVERS_WIN), ["My Server.tn", "favourites.html"])
+        self.assertEqual(s.read_bytes(SERVERS_WIN + "My Server.tn"), LINKED_FILE)
+        self.assertEqual(s.read_ini("tnstat.ini"), {KEY: {"Connects": "2"}})
+        page = s.read_bytes(SERVERS_WIN + "favourites.html")
+        self.assertIn(b'<A HREF="tarnel://check/127.0.0.1:26001/My%20Server">', page)
+        self.assertIn(b'<font color="#C0C0C0" size="1" face="Arial">2</font>', page)
+
+    def test_a_check_link_writes_the_file_and_starts_no_quake(self):
+        s = self.s
+        self.follow("tarnel://check/127.0.0.1:26001/My%20Server")
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertEqual(s.quake_runs(), [])
+        self.assertEqual(s.read_bytes(SERVERS_WIN + "My Server.tn"), LINKED_FILE)
+        self.assertEqual(s.read_ini("tnstat.ini"), {KEY: {"Connects": "0"}})
+
+    def test_a_hostile_address_shows_one_box_and_changes_nothing_on_disk(self):
+        s = self.s
+        addresses = [
+            "tarnel://connect/127.0.0.1:26001/%22%0Aquit",
+            "tarnel://connect/127.0.0.1:26001/a%00b",
+            "tarnel://connect/127.0.0.1:26001/a;quit",
+            "tarnel://connect/127.0.0.1:26001/+exec%20x.cfg",
+            "tarnel://connect/127.0.0.1:26001/a?b=c",
+            "tarnel://connect/127.0.0.1:0",
+            "tarnel://connect/127.0.0.1:65536",
+            "tarnel://connect/127.0.0.1:26000x",
+            "tarnel://connect/me:secret@127.0.0.1:26001",
+            "tarnel://connect/[::1]:26001",
+            "tarnel://join/127.0.0.1:26001",
+            "tarnel://connect/" + "a" * 254,
+        ]
+        for address in addresses:
+            with self.subTest(address):
+                before = disk()
+                self.follow(address)
+                box = s.msgbox("Warning", keep=True)
+                if address == addresses[0]:
+                    s.screenshot("link-refused")
+                if address == addresses[-1]:
+                    s.screenshot("link-refused-long")
+                # Shortened to 200 characters, in lines of 64 that keep the box on the screen.
+                shown = address if len(address) <= 200 else address[:197] + "..."
+                shown = "\n".join(shown[i:i + 64] for i in range(0, len(shown), 64))
+                self.assertEqual((box["text"], box["icon"], box["buttons"]),
+                                 ("This is not a server link:\n" + shown, "warning", ["OK"]))
+                s.msgbox("Warning")
+                self.assertEqual(s.wait_exit(), 0)
+                self.assertEqual(s.quake_runs(), [])
+                self.assertEqual(disk(), before)
