@@ -628,7 +628,7 @@ const LinkCase kLinks[] = {
      {},
      kLinked,
      {{kLinked, kLinkedBytes}},
-     {kStatusAddress},
+     {kStatusPage},
      "10.0.0.1:26001",
      "0"},
     // Switches around the address, as a hostile page might get them there, change nothing.
@@ -650,7 +650,8 @@ TEST_P(StartupLinkTest, RunsTheRoadOfTheLinkedServerFile) {
     Run(link.arguments);
     std::map<std::string, std::string> serverFiles;
     for (const auto& [path, bytes] : files.files) {
-        if (DirectoryOf(path) == kServerDir && path != kServerDir + "favourites.html") {
+        if (DirectoryOf(path) == kServerDir && path != kServerDir + "favourites.html" &&
+            path != kServerDir + "status.html") {
             serverFiles[path] = bytes;
         }
     }
