@@ -12,6 +12,7 @@
 #include "core/launch_count.h"
 #include "core/server_file.h"
 #include "core/text.h"
+#include "platform/replace_file.h"
 
 namespace tarnel {
 
@@ -97,20 +98,11 @@ void WriteFavouritesPage(const std::string& serverDir, const std::string& progra
     // Held from the statistics' load to their store, and around the shared temporary file, so
     // that copies of the program started together take turns.
     const auto lock = profile.Lock(kStatisticsFile);
-    const std::string pagePath = serverDir + kFavouritesPageName;
-    const std::string temporaryPath = TemporaryPathFor(pagePath);
-    // A server directory that does not exist fails here, before anything is left behind.
-    std::unique_ptr<FileWriter> file = files.Create(temporaryPath);
-    try {
-        WritePage(*file, serverDir, programDir, files, profile, statistics, clock, ansiToUtf8);
-        file->Flush();
-        file->Close();
-        files.Rename(temporaryPath, pagePath);
-    } catch (...) {
-        file.reset();
-        files.Remove(temporaryPath);
-        throw;
-    }
+    // A server directory that does not exist fails at the temporary file's creation, before
+    // anything is left behind.
+    ReplaceFileWith(files, serverDir + kFavouritesPageName, [&](FileWriter& file) {
+        WritePage(file, serverDir, programDir, files, profile, statistics, clock, ansiToUtf8);
+    });
 }
 
 }  // namespace tarnel

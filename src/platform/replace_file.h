@@ -11,15 +11,16 @@
 
 namespace tarnel {
 
-// Writes, flushes and closes the temporary file, then renames it over `path`. Throws the IoError of
-// the step the system refused, after removing the temporary file; `path` is untouched until the
-// rename. The caller holds the file's lock, since the temporary name is the same for every copy.
-// (Not "ReplaceFile": the Windows headers make that name a macro.)
-inline void ReplaceFileBytes(Files& files, const std::string& path, std::string_view bytes) {
+// Writes the temporary file through `write`, flushes and closes it, then renames it over `path`.
+// Throws the IoError of the step the system refused, after removing the temporary file; `path` is
+// untouched until the rename. The caller holds the file's lock, since the temporary name is the
+// same for every copy. (Not "ReplaceFile": the Windows headers make that name a macro.)
+template <class Write>
+void ReplaceFileWith(Files& files, const std::string& path, Write&& write) {
     const std::string temporaryPath = TemporaryPathFor(path);
     std::unique_ptr<FileWriter> file = files.Create(temporaryPath);
     try {
-        file->Write(bytes);
+        write(*file);
         file->Flush();
         file->Close();
         files.Rename(temporaryPath, path);
@@ -28,6 +29,10 @@ inline void ReplaceFileBytes(Files& files, const std::string& path, std::string_
         files.Remove(temporaryPath);
         throw;
     }
+}
+
+inline void ReplaceFileBytes(Files& files, const std::string& path, std::string_view bytes) {
+    ReplaceFileWith(files, path, [bytes](FileWriter& file) { file.Write(bytes); });
 }
 
 }  // namespace tarnel
