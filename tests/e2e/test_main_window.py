@@ -355,11 +355,16 @@ class Addresses(MainWindowCase):
 
 
 class ProgramGroup(MainWindowCase):
-    def test_add_makes_the_tarnel_group_with_its_three_shortcuts(self):
-        s = self.s
+    def fresh_group(self):
+        """The Start-menu group, gone before the case and again after it."""
         group = start_menu_group()
         shutil.rmtree(group, ignore_errors=True)
         self.addCleanup(shutil.rmtree, group, True)
+        return group
+
+    def test_add_makes_the_tarnel_group_with_its_three_shortcuts(self):
+        s = self.s
+        group = self.fresh_group()
         window = self.open_window()
         # Wine's shell refuses an item whose file is missing; start-up has written the page.
         self.assertTrue(os.path.isfile(s.host(SERVERS_WIN + "favourites.html")))
@@ -382,9 +387,7 @@ class ProgramGroup(MainWindowCase):
 
     def test_each_command_the_shell_refuses_shows_the_dde_error(self):
         s = self.s
-        group = start_menu_group()
-        shutil.rmtree(group, ignore_errors=True)
-        self.addCleanup(shutil.rmtree, group, True)
+        group = self.fresh_group()
         window = self.open_window()
         # Wine's shell refuses an item whose file is missing: without the page, the third item.
         os.remove(s.host(SERVERS_WIN + "favourites.html"))
@@ -403,9 +406,7 @@ class ProgramGroup(MainWindowCase):
 
     def test_add_from_a_folder_with_brackets_and_blanks_makes_all_three_shortcuts(self):
         s = self.s
-        group = start_menu_group()
-        shutil.rmtree(group, ignore_errors=True)
-        self.addCleanup(shutil.rmtree, group, True)
+        group = self.fresh_group()
         # Where a 32-bit program goes on 64-bit Windows.
         folder = "C:\\Program Files (x86)\\Tarnel v2, (test)\\"
         shutil.rmtree(s.host(folder), ignore_errors=True)
