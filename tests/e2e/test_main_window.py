@@ -362,6 +362,17 @@ class ProgramGroup(MainWindowCase):
         self.addCleanup(shutil.rmtree, group, True)
         return group
 
+    def assert_shortcuts(self, group, items):
+        """Exactly these shortcuts in the group, each with its target and title."""
+        wait_until(lambda: os.path.isdir(group) and sorted(os.listdir(group)) == sorted(items),
+                   what="the three shortcuts")
+        for name, target in items.items():
+            with self.subTest(name):
+                with open(os.path.join(group, name), "rb") as f:
+                    link = f.read()
+                self.assertIn(target.encode("latin-1") + b"\0", link)
+                self.assertIn(name[:-4].encode("utf-16-le"), link)
+
     def test_add_makes_the_tarnel_group_with_its_three_shortcuts(self):
         s = self.s
         group = self.fresh_group()
@@ -374,14 +385,7 @@ class ProgramGroup(MainWindowCase):
             "Tarnel web.lnk": "C:\\tarnel\\Tarnel.url",
             "Tarnel favourites.lnk": SERVERS_WIN + "favourites.html",
         }
-        wait_until(lambda: os.path.isdir(group) and sorted(os.listdir(group)) == sorted(items),
-                   what="the three shortcuts")
-        for name, target in items.items():
-            with self.subTest(name):
-                with open(os.path.join(group, name), "rb") as f:
-                    link = f.read()
-                self.assertIn(target.encode("latin-1") + b"\0", link)
-                self.assertIn(name[:-4].encode("utf-16-le"), link)
+        self.assert_shortcuts(group, items)
         self.assertEqual(s.boxes(), [])
         self.assertEqual(s.close_main(window), 0)
 
@@ -421,11 +425,6 @@ class ProgramGroup(MainWindowCase):
             "Tarnel web.lnk": folder + "Tarnel.url",
             "Tarnel favourites.lnk": SERVERS_WIN + "favourites.html",
         }
-        wait_until(lambda: os.path.isdir(group) and sorted(os.listdir(group)) == sorted(items),
-                   what="the three shortcuts")
-        for name, target in items.items():
-            with self.subTest(name):
-                with open(os.path.join(group, name), "rb") as f:
-                    self.assertIn(target.encode("latin-1") + b"\0", f.read())
+        self.assert_shortcuts(group, items)
         self.assertEqual(s.boxes(), [])
         self.assertEqual(s.close_main(window), 0)
