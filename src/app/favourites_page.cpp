@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/launch_count_batch.h"
+#include "app/server_request_reader.h"
 #include "core/errors.h"
 #include "core/favourites_page.h"
 #include "core/launch_count.h"
@@ -50,18 +51,6 @@ std::vector<DirectoryEntry> ServerFileEntries(Files& files, const std::string& s
     }
 }
 
-// Nothing for a file that cannot be read through (held open by another program, a name the file
-// system refuses): one such file must not cost the page all the others. Half a file is no entry.
-std::optional<ServerEntry> ReadServerEntry(Files& files, const std::string& path) {
-    ServerFileReader reader;
-    try {
-        files.ReadPieces(path, [&reader](std::string_view piece) { return reader.Feed(piece); });
-    } catch (const IoError&) {
-        return std::nullopt;
-    }
-    return reader.Entry();
-}
-
 void WritePage(FileWriter& file, const std::string& serverDir, const std::string& programDir,
                Files& files, Profile& profile, StatisticsFile& statistics, Clock& clock,
                const TextConversion& ansiToUtf8) {
@@ -76,6 +65,7 @@ void WritePage(FileWriter& file, const std::string& serverDir, const std::string
             continue;
         }
         const std::optional<ServerEntry> entry = ReadServerEntry(files, serverDir + found.name);
+        // One file that cannot be read must not cost the page all the others.
         if (!entry) {
             ++unreadable;
             continue;

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "app/server_request_reader.h"
 #include "core/errors.h"
 #include "core/favourites_page.h"
 #include "core/server_file.h"
@@ -31,14 +32,8 @@ std::optional<std::string> ExistingServerFile(const ServerLink& link, const std:
             continue;
         }
         const std::string path = serverDir + found.name;
-        ServerFileReader reader;
-        try {
-            files.ReadPieces(path,
-                             [&reader](std::string_view piece) { return reader.Feed(piece); });
-        } catch (const IoError&) {
-            continue;
-        }
-        if (IsLinkedServer(reader.Entry(), link)) {
+        const std::optional<ServerEntry> entry = ReadServerEntry(files, path);
+        if (entry && IsLinkedServer(*entry, link)) {
             return path;
         }
     }

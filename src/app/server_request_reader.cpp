@@ -48,4 +48,14 @@ RequestOutcome ReadServerRequest(const ServerRequest& request, const std::string
     return outcome;
 }
 
+std::optional<ServerEntry> ReadServerEntry(Files& files, const std::string& path) {
+    ServerFileReader reader;
+    try {
+        files.ReadPieces(path, [&reader](std::string_view piece) { return reader.Feed(piece); });
+    } catch (const IoError&) {
+        return std::nullopt;
+    }
+    return reader.Entry();
+}
+
 }  // namespace tarnel

@@ -1,6 +1,7 @@
 // Reads the request from the command line, loads its server shortcut file, files a copy of it in
 // the server directory and seeds its launch count.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,9 @@ RequestOutcome ReadServerRequest(const std::vector<std::string>& arguments,
 // The same for a request already read, such as the one a server link stands for.
 RequestOutcome ReadServerRequest(const ServerRequest& request, const std::string& serverDir,
                                  Files& files, Profile& profile);
+
+// The server named by a server file read to its end; nothing for a file that cannot be read
+// through (held open by another program, a name the file system refuses). Half a file is no entry.
+std::optional<ServerEntry> ReadServerEntry(Files& files, const std::string& path);
 
 }  // namespace tarnel
