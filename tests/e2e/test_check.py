@@ -11,7 +11,7 @@ import time
 
 from harness import LOGS, SERVERS_WIN, WORK_DIR, Case, child
 from quake_peers import (GameServer, HostileServer, ScriptedPlayer, control_packet, qstat)
-from test_main_window import host_file_address
+from test_main_window import host_file_address, wait_until
 
 PAGE_WIN = SERVERS_WIN + "status.html"
 # The program's own pause, and what polling the status window and the end under Wine may add.
@@ -64,6 +64,8 @@ class CheckCase(Case):
         # of a program takes seconds on a loaded machine): within the pause and the polling.
         self.assertGreaterEqual(ended - started, PAUSE, "the pause")
         elapsed = ended - shown_at
+        # The shell hands the page to the browser on its own time, after the program may have ended.
+        wait_until(lambda: s.browser_addresses(), what="the status page in the browser")
         self.assertEqual(s.browser_addresses(), [host_file_address(PAGE_WIN)])
         self.assertEqual(s.quake_runs(), [])
         page = s.read_bytes(PAGE_WIN).decode("latin-1")

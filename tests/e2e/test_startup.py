@@ -8,7 +8,7 @@ import time
 
 from harness import (INBOX_WIN, MAIN_CAPTION, QUAKE_WIN, SERVERS_WIN, Case, control, dialog_parts,
                      field_texts)
-from test_main_window import host_file_address
+from test_main_window import host_file_address, wait_until
 
 COMMAND_PROMPT = "Exe-file does not exists!"
 DIRECTORY_PROMPT = "Please enter your default server-directory."
@@ -218,6 +218,8 @@ class CheckRoad(Case):
                 self.assertEqual(s.wait_exit(30), 0)
                 self.assertGreaterEqual(time.monotonic() - started, 5.0, "the 5000 ms wait")
                 # In the test run's network namespace the server's network cannot be reached.
+                # The shell hands the page over on its own time, after the program may have ended.
+                wait_until(lambda: s.browser_addresses(), what="the status page in the browser")
                 self.assertEqual(s.browser_addresses(),
                                  [host_file_address(SERVERS_WIN + "status.html")])
                 self.assertIn(b"cannot be reached from this computer.",
