@@ -23,6 +23,19 @@ bool WithinBounds(QueryResult& result, std::size_t bytes) {
     return true;
 }
 
+// Cuts the entry's two texts and keeps it when it fits within the bounds.
+template <class Entry>
+bool AddDetail(QueryResult& result, std::vector<Entry>& list, Entry entry,
+               std::string Entry::*first, std::string Entry::*second) {
+    CutDetailText(entry.*first);
+    CutDetailText(entry.*second);
+    if (!WithinBounds(result, (entry.*first).size() + (entry.*second).size())) {
+        return false;
+    }
+    list.push_back(std::move(entry));
+    return true;
+}
+
 std::string PingText(const QueryResult& result) {
     return result.pingFromFirstMs ? "ping unsure" : std::to_string(result.pingMs) + " ms";
 }
@@ -52,23 +65,12 @@ bool CutDetailText(std::string& text) {
 }
 
 bool AddPlayer(QueryResult& result, PlayerInfo player) {
-    CutDetailText(player.name);
-    CutDetailText(player.address);
-    if (!WithinBounds(result, player.name.size() + player.address.size())) {
-        return false;
-    }
-    result.players.push_back(std::move(player));
-    return true;
+    return AddDetail(result, result.players, std::move(player), &PlayerInfo::name,
+                     &PlayerInfo::address);
 }
 
 bool AddRule(QueryResult& result, RuleInfo rule) {
-    CutDetailText(rule.name);
-    CutDetailText(rule.value);
-    if (!WithinBounds(result, rule.name.size() + rule.value.size())) {
-        return false;
-    }
-    result.rules.push_back(std::move(rule));
-    return true;
+    return AddDetail(result, result.rules, std::move(rule), &RuleInfo::name, &RuleInfo::value);
 }
 
 std::optional<std::uint16_t> ParsePort(std::string_view text) {
