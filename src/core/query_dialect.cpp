@@ -49,6 +49,7 @@ SummaryReply ParseSummaryReply(std::string_view packet, Dialect expected) {
             summary.result.outcome = QueryOutcome::Answered;
             summary.result.dialect = Dialect::NetQuake;
             summary.result.server = std::move(reply.server);
+            CutDetailText(summary.result.server.address);
             CutDetailText(summary.result.server.hostName);
             CutDetailText(summary.result.server.map);
             return summary;

@@ -1,6 +1,7 @@
 // The reading of "getstatus" and QuakeWorld "status" replies; see status_reply.h.
 #include "core/status_reply.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 

@@ -1,8 +1,9 @@
 """The network peers of the check road's end-to-end cases, all on 127.0.0.1 of the test run's own
-network namespace: a real dedicated server (Debian's darkplaces-server) on game data written here,
-QStat (Debian's qstat) to compare with, a scripted player that connects by the game's protocol, and
-a hostile responder that sends what no server should. Every process is stopped by its pid, every
-loop is bounded in count and time."""
+network namespace: real dedicated servers of each query dialect (Debian's darkplaces-server in its
+own protocol and in NetQuake's, quakespasm, mvdsv) on game data written here, QStat (Debian's qstat)
+to compare with, a scripted player that connects by the game's protocol, a hostile responder that
+sends what no server should, and a name server that leaves some names unanswered. Every process is
+stopped by its pid, every loop is bounded in count and time."""
 
 import os
 import signal

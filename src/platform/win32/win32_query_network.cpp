@@ -174,26 +174,33 @@ DWORD WINAPI Resolve(void* parameter) {
     return 0;
 }
 
-// Lets the window answer while waiting; a quit request is left in the queue for the loop.
-void DispatchPending() {
+// Lets the window answer while waiting; false once a quit request came, which is left in the
+// queue for the message loop.
+bool DispatchPending() {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
             PostQuitMessage(int(message.wParam));
-            return;
+            return false;
         }
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+    return true;
 }
 
 // Waits for the thread up to `timeoutMs`; false when the time ran out first.
 bool WaitAnswering(HANDLE thread, unsigned timeoutMs) {
     const DWORD start = GetTickCount();
+    bool answering = true;
     for (;;) {
         const DWORD elapsed = GetTickCount() - start;
         if (elapsed >= timeoutMs) {
             return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+        }
+        // After a quit request the queue would wake the wait at once: wait for the thread alone.
+        if (!answering) {
+            return WaitForSingleObject(thread, timeoutMs - elapsed) == WAIT_OBJECT_0;
         }
         const DWORD woken =
             MsgWaitForMultipleObjects(1, &thread, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
@@ -203,7 +210,7 @@ bool WaitAnswering(HANDLE thread, unsigned timeoutMs) {
         if (woken != WAIT_OBJECT_0 + 1) {
             return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
         }
-        DispatchPending();
+        answering = DispatchPending();
     }
 }
 
