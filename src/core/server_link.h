@@ -36,11 +36,19 @@ std::optional<ServerLink> ParseServerLink(std::string_view address,
 // 200 characters, control characters as '?', broken into lines of 64 characters.
 std::string NotAServerLinkText(std::string_view address);
 
-// The name of a new server file for the link: its NAME, or HOST_PORT, with what cannot stand in a
-// Windows file name as '_', then " (2)", " (3)"... before ".tn" while taken() says the name is
-// another server's. Nothing when every number up to a thousand is taken.
-std::optional<std::string> ServerLinkFileName(const ServerLink& link,
-                                              const std::function<bool(const std::string&)>& taken);
+// Tells whether a byte of the ANSI code page begins a character of two bytes; false for every
+// byte in a code page of single bytes.
+using LeadByteTest = std::function<bool(char)>;
+
+inline constexpr int kMaxFileNumber = 1000;
+
+// The name, without its extension, of a new server file for the link: its NAME, or HOST_PORT,
+// character by character, with what cannot stand in a Windows file name as '_', cut to 64
+// characters, and with '_' before a device's name.
+std::string ServerLinkFileStem(const ServerLink& link, const LeadByteTest& isLeadByte);
+
+// "STEM.EXT" for the first number, "STEM (N).EXT" for the Nth; `extension` holds its dot.
+std::string NumberedFileName(std::string_view stem, std::string_view extension, int number);
 
 // The link that checks a server: tarnel://check/IP:PORT/NAME, the name turned into UTF-8 by
 // ansiToUtf8 and every byte of it but the ASCII letters, digits and "-._~" written as %XX. IP and

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <set>
 #include <string>
 
 #include "latin1.h"
@@ -199,55 +198,99 @@ TEST(NotAServerLinkText, ShowsTheAddressOnLinesOfItsOwnShortened) {
     }
 }
 
-TEST(ServerLinkFileName, NamesTheFileAfterTheServerInAFormWindowsTakes) {
+// Shift-JIS: a lead byte, then a trail byte that may be '\' or '|'.
+bool ShiftJisLeadByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+std::string Stem(const std::string& name, const LeadByteTest& isLeadByte = Latin1LeadByte) {
+    ServerLink link;
+    link.host = "quake.example.org";
+    link.port = 27500;
+    link.name = name;
+    return ServerLinkFileStem(link, isLeadByte);
+}
+
+TEST(ServerLinkFileStem, NamesTheFileAfterTheServerInAFormWindowsTakes) {
     const struct {
         std::string name;
-        std::string fileName;
+        std::string stem;
     } cases[] = {
-        {"My Server", "My Server.tn"},
-        {"", "quake.example.org_27500.tn"},
-        {"a<b>c:d\"e/f\\g|h?i*j", "a_b_c_d_e_f_g_h_i_j.tn"},
-        {"caf\xE9 ;+exec", "caf\xE9 ;+exec.tn"},
-        {"..", "...tn"},
-        {"CON", "_CON.tn"},
-        {"nul.txt", "_nul.txt.tn"},
-        {"com1 ", "_com1 .tn"},
-        {"Lpt9", "_Lpt9.tn"},
-        {"console", "console.tn"},
-        {"com0", "com0.tn"},
+        {"My Server", "My Server"},
+        {"", "quake.example.org_27500"},
+        {"a<b>c:d\"e/f\\g|h?i*j", "a_b_c_d_e_f_g_h_i_j"},
+        {"caf\xE9 ;+exec", "caf\xE9 ;+exec"},
+        {"..", ".."},
+        {"CON", "_CON"},
+        {"nul.txt", "_nul.txt"},
+        {"com1 ", "_com1 "},
+        {"Lpt9", "_Lpt9"},
+        {"COM0", "_COM0"},
+        {"lpt0.tn", "_lpt0.tn"},
+        {"CONIN$", "_CONIN$"},
+        {"conout$ .x", "_conout$ .x"},
+        // The superscript digits, in Latin-1 and in UTF-8.
+        {"COM\xB9", "_COM\xB9"},
+        {"lpt\xB2", "_lpt\xB2"},
+        {"Com\xB3.a", "_Com\xB3.a"},
+        {"COM\xC2\xB9", "_COM\xC2\xB9"},
+        {"console", "console"},
+        {"com10", "com10"},
+        {"COM\xB4", "COM\xB4"},
+        {"conin", "conin"},
+        {"xCON", "xCON"},
+        // Cut to 64 characters; the whole name stays on the file's first line.
+        {std::string(200, 'A'), std::string(64, 'A')},
+        {std::string(64, '\xE9'), std::string(64, '\xE9')},
+        {std::string(63, 'a') + "|b", std::string(63, 'a') + "_"},
     };
     for (const auto& c : cases) {
-        ServerLink link;
-        link.host = "quake.example.org";
-        link.port = 27500;
-        link.name = c.name;
-        EXPECT_EQ(ServerLinkFileName(link, [](const std::string&) { return false; }), c.fileName)
-            << c.name;
+        EXPECT_EQ(Stem(c.name), c.stem) << c.name;
     }
 }
 
-TEST(ServerLinkFileName, NumbersTheNameWhileAnotherServerHasIt) {
-    ServerLink link;
-    link.host = "10.0.0.1";
-    link.name = "Frag?Hall";
-    std::set<std::string> names;
-    const auto taken = [&names](const std::string& name) { return names.count(name) > 0; };
+TEST(ServerLinkFileStem, CutsAndReplacesCharactersNotBytesInADoubleByteCodePage) {
+    const std::string so = "\x83\x5C";   // a trail byte that is '\' alone
+    const std::string bar = "\x83\x7C";  // and one that is '|'
+    const struct {
+        std::string name;
+        std::string stem;
+    } cases[] = {
+        {so + bar, so + bar},
+        {"a\\" + so + "|b", "a_" + so + "_b"},
+        {std::string(63, 'a') + so + "b", std::string(63, 'a') + so},
+        {std::string(64, 'a') + so, std::string(64, 'a')},
+        {[&] {
+             std::string many;
+             for (int i = 0; i < 100; ++i) {
+                 many += so;
+             }
+             return many;
+         }(),
+         [&] {
+             std::string cut;
+             for (int i = 0; i < 64; ++i) {
+                 cut += so;
+             }
+             return cut;
+         }()},
+        // A lead byte with no trail byte must not take the extension's dot.
+        {"ab\x83", "ab_"},
+        {"CON" + so, "CON" + so},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Stem(c.name, ShiftJisLeadByte), c.stem) << c.name;
+    }
+    // The same bytes read as single-byte characters.
+    EXPECT_EQ(Stem("a" + so, Latin1LeadByte), "a\x83_");
+}
 
-    names = {"Frag_Hall.tn"};
-    EXPECT_EQ(ServerLinkFileName(link, taken), "Frag_Hall (2).tn");
-    names = {"Frag_Hall.tn", "Frag_Hall (2).tn", "Frag_Hall (4).tn"};
-    EXPECT_EQ(ServerLinkFileName(link, taken), "Frag_Hall (3).tn");
-    names = {"Frag_Hall (2).tn"};
-    EXPECT_EQ(ServerLinkFileName(link, taken), "Frag_Hall.tn");
-
-    int asked = 0;
-    EXPECT_EQ(ServerLinkFileName(link,
-                                 [&asked](const std::string&) {
-                                     ++asked;
-                                     return true;
-                                 }),
-              std::nullopt);
-    EXPECT_EQ(asked, 1000);
+TEST(NumberedFileName, PutsTheNumberBeforeTheExtensionFromTheSecondOn) {
+    EXPECT_EQ(NumberedFileName("Frag Hall", ".tn", 1), "Frag Hall.tn");
+    EXPECT_EQ(NumberedFileName("Frag Hall", ".tn", 2), "Frag Hall (2).tn");
+    EXPECT_EQ(NumberedFileName("a.b", ".TN", 1000), "a.b (1000).TN");
+    EXPECT_EQ(NumberedFileName("notes", "", 3), "notes (3)");
 }
 
 TEST(ServerCheckLink, EncodesTheNameAsUtf8AndReadsBackAsTheSameServer) {
