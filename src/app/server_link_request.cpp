@@ -14,8 +14,11 @@ namespace tarnel {
 
 namespace {
 
+// Read as the page's check link writes them, so that every link on the page leads back to its
+// file.
 bool IsLinkedServer(const ServerEntry& entry, const ServerLink& link) {
-    return UpcaseText(entry.ip) == UpcaseText(link.host) && entry.port == std::to_string(link.port);
+    const std::optional<std::string> host = LinkHost(entry.ip);
+    return host && UpcaseText(*host) == UpcaseText(link.host) && LinkPort(entry.port) == link.port;
 }
 
 std::optional<std::string> ExistingServerFile(const ServerLink& link, const std::string& serverDir,

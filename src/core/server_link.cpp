@@ -281,6 +281,28 @@ std::string FileNameText(std::string_view text, const LeadByteTest& isLeadByte,
     return result;
 }
 
+// UTF-8 text as a link's name can carry it: no control characters, at most 200 characters.
+std::string LinkNameText(std::string_view utf8) {
+    std::string text;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t length = 1;
+        while (i + length < utf8.size() &&
+               (static_cast<unsigned char>(utf8[i + length]) & 0xC0) == 0x80) {
+            ++length;
+        }
+        if (static_cast<unsigned char>(utf8[i]) >= 32) {
+            if (characters == kMaxNameCharacters) {
+                break;
+            }
+            text.append(utf8.substr(i, length));
+            ++characters;
+        }
+        i += length;
+    }
+    return text;
+}
+
 }  // namespace
 
 std::optional<ServerLink> ParseServerLink(std::string_view address,
@@ -373,11 +395,52 @@ std::string NumberedFileName(std::string_view stem, std::string_view extension, 
     return name + std::string(extension);
 }
 
-std::string ServerCheckLink(std::string_view ip, std::string_view port, std::string_view name,
-                            const TextConversion& ansiToUtf8) {
-    std::string link = "tarnel://check/" + PercentEncoded(ip) + ":" + PercentEncoded(port);
-    if (!name.empty()) {
-        link += "/" + PercentEncoded(ansiToUtf8(name));
+std::optional<std::string> LinkHost(std::string_view ip) {
+    if (ip.empty() || ip.find_first_not_of("0123456789.") != std::string_view::npos) {
+        return IsHost(ip) ? std::optional<std::string>(ip) : std::nullopt;
+    }
+    std::string host;
+    int parts = 0;
+    for (std::string_view rest = ip;; ++parts) {
+        const std::size_t dot = rest.find('.');
+        std::string_view part = rest.substr(0, dot);
+        while (part.size() > 1 && part[0] == '0') {
+            part.remove_prefix(1);
+        }
+        if (part.empty() || part.size() > 3 || std::stoi(std::string(part)) > 255 || parts > 3) {
+            return std::nullopt;
+        }
+        host += (parts > 0 ? "." : "") + std::string(part);
+        if (dot == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(dot + 1);
+    }
+    return parts == 3 ? std::optional<std::string>(host) : std::nullopt;
+}
+
+std::optional<std::uint16_t> LinkPort(std::string_view port) {
+    if (!AllDigits(port)) {
+        return std::nullopt;
+    }
+    while (port.size() > 1 && port[0] == '0') {
+        port.remove_prefix(1);
+    }
+    return ParsePort(port);
+}
+
+std::optional<std::string> ServerCheckLink(std::string_view ip, std::string_view port,
+                                           std::string_view name,
+                                           const TextConversion& ansiToUtf8) {
+    const std::optional<std::string> host = LinkHost(ip);
+    const std::optional<std::uint16_t> number = LinkPort(port);
+    if (!host || !number) {
+        return std::nullopt;
+    }
+    std::string link = "tarnel://check/" + *host + ":" + std::to_string(*number);
+    const std::string shown = LinkNameText(name.empty() ? std::string() : ansiToUtf8(name));
+    if (!shown.empty() && shown != "." && shown != "..") {
+        link += "/" + PercentEncoded(shown);
     }
     return link;
 }

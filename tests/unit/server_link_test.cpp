@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "latin1.h"
 
@@ -299,33 +300,70 @@ TEST(ServerCheckLink, EncodesTheNameAsUtf8AndReadsBackAsTheSameServer) {
         std::string port;
         std::string name;
         std::string link;
+        std::string readName;  // the name the link carries back
     } cases[] = {
-        {"192.168.0.10", "26000", "My Server", "tarnel://check/192.168.0.10:26000/My%20Server"},
+        {"192.168.0.10", "26000", "My Server", "tarnel://check/192.168.0.10:26000/My%20Server",
+         "My Server"},
         {"quake.example.org", "27500", "caf\xE9",
-         "tarnel://check/quake.example.org:27500/caf%C3%A9"},
+         "tarnel://check/quake.example.org:27500/caf%C3%A9", "caf\xE9"},
         {"10.0.0.1", "26000", "a\"b<c>&d;e+f/g\\h%i'j",
-         "tarnel://check/10.0.0.1:26000/a%22b%3Cc%3E%26d%3Be%2Bf%2Fg%5Ch%25i%27j"},
-        {"10.0.0.1", "26000", "Az09-._~", "tarnel://check/10.0.0.1:26000/Az09-._~"},
-        {"10.0.0.1", "26000", "", "tarnel://check/10.0.0.1:26000"},
+         "tarnel://check/10.0.0.1:26000/a%22b%3Cc%3E%26d%3Be%2Bf%2Fg%5Ch%25i%27j",
+         "a\"b<c>&d;e+f/g\\h%i'j"},
+        {"10.0.0.1", "26000", "Az09-._~", "tarnel://check/10.0.0.1:26000/Az09-._~", "Az09-._~"},
+        {"10.0.0.1", "26000", "", "tarnel://check/10.0.0.1:26000", ""},
+        // What the grammar allows, written as it allows it.
+        {"127.000.000.001", "026000", "n", "tarnel://check/127.0.0.1:26000/n", "n"},
+        {"010.0.00.255", "00001", "n", "tarnel://check/10.0.0.255:1/n", "n"},
+        {"10.0.0.1", "26000",
+         "a\tb\x01"
+         "c\x7F",
+         "tarnel://check/10.0.0.1:26000/abc%7F", "abc\x7F"},
+        {"10.0.0.1", "26000", std::string(201, 'x'),
+         "tarnel://check/10.0.0.1:26000/" + std::string(200, 'x'), std::string(200, 'x')},
+        {"10.0.0.1", "26000", std::string(201, '\xE9'),
+         "tarnel://check/10.0.0.1:26000/" + Repeated("%C3%A9", 200), std::string(200, '\xE9')},
+        // A browser resolves "." and ".." away, encoded or not: the link goes without them.
+        {"10.0.0.1", "26000", "..", "tarnel://check/10.0.0.1:26000", ""},
+        {"10.0.0.1", "26000", ".", "tarnel://check/10.0.0.1:26000", ""},
+        {"10.0.0.1", "26000", "\x01.", "tarnel://check/10.0.0.1:26000", ""},
+        {"10.0.0.1", "26000", "...", "tarnel://check/10.0.0.1:26000/...", "..."},
+        {"10.0.0.1", "26000", "\t", "tarnel://check/10.0.0.1:26000", ""},
     };
     for (const auto& c : cases) {
-        const std::string link = ServerCheckLink(c.ip, c.port, c.name, Latin1ToUtf8);
-        EXPECT_EQ(link, c.link) << c.name;
-        const std::optional<ServerLink> read = Parse(link);
-        ASSERT_TRUE(read) << link;
+        const std::optional<std::string> link = ServerCheckLink(c.ip, c.port, c.name, Latin1ToUtf8);
+        ASSERT_EQ(link, c.link) << c.name;
+        const std::optional<ServerLink> read = Parse(*link);
+        ASSERT_TRUE(read) << *link;
         EXPECT_EQ(read->verb, LinkVerb::Check);
-        EXPECT_EQ(read->host, c.ip);
-        EXPECT_EQ(std::to_string(read->port), c.port);
-        EXPECT_EQ(read->name, c.name);
+        EXPECT_EQ(read->host, LinkHost(c.ip));
+        EXPECT_EQ(read->port, LinkPort(c.port));
+        EXPECT_EQ(read->name, c.readName);
     }
 }
 
-// A server file off the web can hold anything: its link is then one no handler takes.
-TEST(ServerCheckLink, EncodesAHostileIpAndPortIntoALinkThatIsRefused) {
-    const std::string link =
-        ServerCheckLink("1.2.3.4/x\" onclick=\"y", "26000 /z", "n", Latin1ToUtf8);
-    EXPECT_EQ(link, "tarnel://check/1.2.3.4%2Fx%22%20onclick%3D%22y:26000%20%2Fz/n");
-    EXPECT_FALSE(Parse(link));
+// A server file off the web can hold anything: a file that can give no valid link gives none.
+TEST(ServerCheckLink, GivesNoLinkForAFileWithoutAnAddressOrAPort) {
+    const std::pair<std::string, std::string> refused[] = {
+        {"", "26000"},
+        {"10.0.0.1", ""},
+        {"1.2.3.4/x\" onclick=\"y", "26000"},
+        {"10.0.0.1", "26000 /z"},
+        {"10.0.0.1", "0"},
+        {"10.0.0.1", "000"},
+        {"10.0.0.1", "65536"},
+        {"10.0.0.1", "-1"},
+        {"10.0.0.1", "99999999999999999999"},
+        {"256.0.0.1", "26000"},
+        {"1.2.3", "26000"},
+        {"1.2.3.4.5", "26000"},
+        {"1..2.3", "26000"},
+        {"1234.2.3.4", "26000"},
+        {"h\xE9te.example", "26000"},
+        {"-bad.example", "26000"},
+    };
+    for (const auto& [ip, port] : refused) {
+        EXPECT_EQ(ServerCheckLink(ip, port, "n", Latin1ToUtf8), std::nullopt) << ip << ":" << port;
+    }
 }
 
 }  // namespace
