@@ -92,14 +92,11 @@ class Launch(Case):
         box = s.msgbox("Tarnel", keep=True)
         self.assertEqual(box["text"], "Invalid filename.")
         self.assertEqual(box["icon"], "error")
+        # Once the box is answered the program ends: no status window is left behind.
         s.msgbox("Tarnel")
-        [status] = [w for w in s.program_windows("TForm2") if w["visible"]]
-        self.assertEqual(s.quake_runs(), [])
-        self.assertEqual(s.read_ini("tnstat.ini"), {VALID_KEY: {"Connects": "0"}})
-        # The status window is all that is left; a click on it ends the program.
-        s.mouse_click(status, 134, 60)
         self.assertEqual(s.wait_exit(), 0)
         self.assertEqual(s.quake_runs(), [])
+        self.assertEqual(s.read_ini("tnstat.ini"), {VALID_KEY: {"Connects": "0"}})
 
     def test_a_command_line_naming_no_program_is_reported_and_not_counted(self):
         s = self.s

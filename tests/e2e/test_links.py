@@ -5,10 +5,9 @@ server directory, written once and then reused, under a name no other server's f
 address shows one box and changes nothing on disk."""
 
 import os
-import subprocess
 
 from harness import (QUAKE_WIN, SERVERS_WIN, TEST_ROOT_WIN, WINDOWS_DIR, Case, host_path,
-                     wine_env)
+                     short_name)
 
 SCRIPTS = TEST_ROOT_WIN + "quake\\id1\\"
 KEY = "127.0.0.1:26001"
@@ -119,20 +118,6 @@ class Links(LinkCase):
                 self.assertEqual(s.wait_exit(), 0)
                 self.assertEqual(s.quake_runs(), [])
                 self.assertEqual(disk(), before)
-
-
-def short_name(windows_path):
-    """The 8.3 alias the system gives a file, as `dir /x` lists it."""
-    folder, name = windows_path.rsplit("\\", 1)
-    out = subprocess.run(["wine", "cmd", "/c", "dir", "/x", folder + "\\"], env=wine_env(),
-                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                         stdin=subprocess.DEVNULL, timeout=120).stdout.decode("latin-1")
-    for line in out.splitlines():
-        if line.rstrip().endswith(" " + name):
-            alias = line.rstrip()[:-len(name) - 1].split()[-1]
-            assert "~" in alias, line
-            return alias
-    raise AssertionError("%s not listed by dir /x:\n%s" % (name, out))
 
 
 class NewServerFiles(LinkCase):

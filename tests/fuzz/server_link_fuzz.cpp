@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "../unit/latin1.h"
 #include "core/server_link.h"
 
 namespace {
@@ -20,21 +21,6 @@ void Require(bool condition) {
 
 std::string Same(std::string_view text) {
     return std::string(text);
-}
-
-// What the system's conversion gives from a single-byte code page: always well-formed UTF-8.
-std::string Latin1ToUtf8(std::string_view latin1) {
-    std::string utf8;
-    for (const char c : latin1) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            utf8 += c;
-        } else {
-            utf8 += char(0xC0 | (byte >> 6));
-            utf8 += char(0x80 | (byte & 0x3F));
-        }
-    }
-    return utf8;
 }
 
 bool Holds(std::string_view text, std::string_view characters) {
@@ -75,7 +61,8 @@ void RequireShownAddress(const std::string& address) {
 
 // A check link the page writes for any file, when it writes one, reads back as that file's server.
 void RequireCheckLinkReadsBack(std::string_view ip, std::string_view port, std::string_view name) {
-    const std::optional<std::string> check = tarnel::ServerCheckLink(ip, port, name, Latin1ToUtf8);
+    const std::optional<std::string> check =
+        tarnel::ServerCheckLink(ip, port, name, tarnel::Latin1ToUtf8);
     if (!check) {
         return;
     }
