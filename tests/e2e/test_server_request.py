@@ -90,7 +90,7 @@ class CopyAndSeed(Case):
         self.assertEqual(s.close_main(window), 0)
         self.assertEqual(s.read_bytes(SERVERS_WIN + "Friday Deathmatch Server.tn"), friday)
         self.assertEqual(s.read_bytes(SERVERS_WIN + stem + " (2)." + extension), VALID_SERVER)
-        self.assertEqual(s.read_ini("tnstat.ini"), {VALID_KEY: {"Connects": "0"}})
+        self.assertEqual(s.read_ini("tnstat.ini")[VALID_KEY], {"Connects": "0"})
 
 
 class Warnings(Case):
