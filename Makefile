@@ -31,7 +31,8 @@ run: build
 	$(if $(DISPLAY),,$(NETNS)) scripts/run.sh $(ARGS)
 
 native: deps
-	cmake -S . -B $(NATIVE) -DTARNEL_WIN64_DIR=$(CURDIR)/$(X64) -DTARNEL_WIN32_DIR=$(CURDIR)/$(X86) >/dev/null
+	cmake -S . -B $(NATIVE) -DTARNEL_WIN64_DIR=$(CURDIR)/$(X64) -DTARNEL_WIN32_DIR=$(CURDIR)/$(X86) \
+	  -DTARNEL_FUZZ_DIR=$(CURDIR)/$(FUZZ) >/dev/null
 	cmake --build $(NATIVE) -j $(JOBS)
 
 unit: native
@@ -41,7 +42,8 @@ unit: native
 e2e: build native
 	cd $(NATIVE) && ctest -L e2e --output-on-failure
 
-test: build native
+# The fuzz targets run a few seconds each among the tests.
+test: build native fuzz-build
 	cd $(NATIVE) && ctest -j $(JOBS) --output-on-failure
 
 # The native benchmarks; then, under Wine, the favourites page with its statistics, the launch and
@@ -62,9 +64,12 @@ bench-check: build
 bench-launch: build
 	python3 tests/bench/launch_bench.py
 
-fuzz: deps
+.PHONY: fuzz-build
+fuzz-build: deps
 	CXX=clang++ cmake -S . -B $(FUZZ) -DTARNEL_FUZZ=ON >/dev/null
 	cmake --build $(FUZZ) -j $(JOBS) --target fuzz_targets
+
+fuzz: fuzz-build
 	scripts/fuzz.sh $(FUZZ) $(or $(FUZZ_SECONDS),60)
 
 format:

@@ -54,6 +54,20 @@ if(TARNEL_WIN64_DIR AND EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt)
   add_subdirectory(tests/e2e)
 endif()
 
+# Each fuzz target of the fuzz build (clang, configured apart) runs a few seconds, so that a target
+# the rules have outgrown fails where it is seen.
+set(TARNEL_FUZZ_DIR "" CACHE PATH "Folder of the fuzz build, whose targets the tests run briefly")
+set(TARNEL_FUZZ_SECONDS 5 CACHE STRING "How long each fuzz target runs in the tests")
+if(TARNEL_FUZZ_DIR)
+  file(GLOB FUZZ_TARGET_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
+  foreach(source IN LISTS FUZZ_TARGET_SOURCES)
+    get_filename_component(target ${source} NAME_WE)
+    add_test(NAME fuzz.${target} COMMAND ${CMAKE_SOURCE_DIR}/scripts/fuzz.sh ${TARNEL_FUZZ_DIR}
+                                         ${TARNEL_FUZZ_SECONDS} ${target})
+    set_tests_properties(fuzz.${target} PROPERTIES LABELS fuzz TIMEOUT 300)
+  endforeach()
+endif()
+
 # The pictures and icons in assets/ decode, with ImageMagick, to what scripts/make_artwork.py draws.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME artwork.decoded COMMAND ${Python3_EXECUTABLE}

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Runs each fuzz target of a fuzz build for a while, keeping its corpus in the build folder.
 # A crash, a leak, a timeout or a failed check stops the run with the target's log.
-# Usage: scripts/fuzz.sh BUILD_DIR SECONDS
+# Usage: scripts/fuzz.sh BUILD_DIR SECONDS [TARGET...]   (every target when none is named)
 set -euo pipefail
-if [ $# -ne 2 ]; then
-  echo "usage: $0 BUILD_DIR SECONDS" >&2
+if [ $# -lt 2 ]; then
+  echo "usage: $0 BUILD_DIR SECONDS [TARGET...]" >&2
   exit 2
 fi
 build=$1
 seconds=$2
+shift 2
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  targets=(command_line_fuzz server_file_fuzz server_link_fuzz query_reply_fuzz status_reply_fuzz)
+fi
 
 # A few well-formed inputs to start from, so the fuzzer need not find the shapes by itself.
 seed() {
@@ -16,7 +21,7 @@ seed() {
   [ -e "$corpus/$name" ] || printf '%b' "$text" >"$corpus/$name"
 }
 
-for target in command_line_fuzz server_file_fuzz server_link_fuzz query_reply_fuzz status_reply_fuzz; do
+for target in "${targets[@]}"; do
   binary=$build/tests/fuzz/$target
   if [ ! -x "$binary" ]; then
     echo "$binary is missing: build the target fuzz_targets first" >&2

@@ -51,7 +51,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     Settings settings = ReadSettings(profile);
     Startup startup({profile, files, browser, dialogs, windows, process, registry, statistics,
-                     clock, programPath, Utf8ToAnsi, AnsiToUtf8, &network});
+                     clock, programPath, Utf8ToAnsi, AnsiToUtf8, IsAnsiLeadByte, &network});
     app.Guard([&] { startup.Run(settings, arguments); });
     if (startup.LeavesMainWindow()) {
         app.Guard([&] {

@@ -1,27 +1,24 @@
 // A server link turned into the request for its server file; see server_link_request.h.
 #include "app/server_link_request.h"
 
-#include <cstdint>
 #include <optional>
-#include <set>
 #include <vector>
 
+#include "app/free_file.h"
 #include "app/server_request_reader.h"
-#include "core/errors.h"
 #include "core/favourites_page.h"
 #include "core/server_file.h"
 #include "core/text.h"
-#include "platform/replace_file.h"
 
 namespace tarnel {
 
 namespace {
 
-// The system's code for a file that already exists.
-constexpr std::uint32_t kFileExistsCode = 80;
-
+// Read as the page's check link writes them, so that every link on the page leads back to its
+// file.
 bool IsLinkedServer(const ServerEntry& entry, const ServerLink& link) {
-    return UpcaseText(entry.ip) == UpcaseText(link.host) && entry.port == std::to_string(link.port);
+    const std::optional<std::string> host = LinkHost(entry.ip);
+    return host && UpcaseText(*host) == UpcaseText(link.host) && LinkPort(entry.port) == link.port;
 }
 
 std::optional<std::string> ExistingServerFile(const ServerLink& link, const std::string& serverDir,
@@ -40,30 +37,21 @@ std::optional<std::string> ExistingServerFile(const ServerLink& link, const std:
     return std::nullopt;
 }
 
-// A directory of that name takes it as well as a file does, in any letter case.
+// The system refuses every name it already has (a directory's, another spelling's, a short
+// alias), so the file of another server is never written over.
 std::string NewServerFile(const ServerLink& link, const std::string& serverDir,
-                          const std::vector<DirectoryEntry>& listed, Files& files) {
-    std::set<std::string> taken;
-    for (const DirectoryEntry& found : listed) {
-        taken.insert(UpcaseText(found.name));
-    }
-    const std::optional<std::string> name = ServerLinkFileName(
-        link, [&](const std::string& candidate) { return taken.count(UpcaseText(candidate)) > 0; });
-    if (!name) {
-        throw IoError(kFileExistsCode);
-    }
+                          const LeadByteTest& isLeadByte, Files& files) {
     const std::string port = std::to_string(link.port);
     const ServerEntry entry{link.name.empty() ? link.host + ":" + port : link.name, link.host,
                             port};
-    const std::string path = serverDir + *name;
-    ReplaceFileBytes(files, path, FormatServerFile(entry));
-    return path;
+    return WriteFreeFile(files, serverDir, ServerLinkFileStem(link, isLeadByte), ".tn",
+                         FormatServerFile(entry));
 }
 
 }  // namespace
 
 ServerRequest ServerLinkRequest(const ServerLink& link, const std::string& serverDir,
-                                Files& files) {
+                                const LeadByteTest& isLeadByte, Files& files) {
     ServerRequest request;
     {
         // Two links to one new server, followed together, make one file.
@@ -71,7 +59,7 @@ ServerRequest ServerLinkRequest(const ServerLink& link, const std::string& serve
         const std::vector<DirectoryEntry> listed = files.List(serverDir + kServerFilePattern);
         const std::optional<std::string> existing =
             ExistingServerFile(link, serverDir, listed, files);
-        request.filePath = existing ? *existing : NewServerFile(link, serverDir, listed, files);
+        request.filePath = existing ? *existing : NewServerFile(link, serverDir, isLeadByte, files);
     }
     request.checkFlag = link.verb == LinkVerb::Check;
     return request;

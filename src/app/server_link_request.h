@@ -10,11 +10,13 @@
 namespace tarnel {
 
 // `serverDir` ends in a backslash. A server file there whose IP (in any letter case) and port are
-// the link's is used as it is; the first one the system lists wins. Otherwise a new file, named
-// by ServerLinkFileName, is written there whole or not at all, its name line the link's name or
-// "HOST:PORT". The request opens that file as the shell's open command would; a check link adds
-// "/C". Server files that cannot be read are passed over. A file that cannot be written throws
-// its IoError, as do a refused search of the directory and a name numbered past a thousand.
-ServerRequest ServerLinkRequest(const ServerLink& link, const std::string& serverDir, Files& files);
+// the link's is used as it is; the first one the system lists wins. Otherwise a new file is
+// created there under the first name of ServerLinkFileStem's series the system takes as new, and
+// written whole or removed again; its name line is the link's name or "HOST:PORT". The request
+// opens that file as the shell's open command would; a check link adds "/C". Server files that
+// cannot be read are passed over. A refused search of the directory throws its IoError; a file
+// that cannot be created or written throws ServerFileError.
+ServerRequest ServerLinkRequest(const ServerLink& link, const std::string& serverDir,
+                                const LeadByteTest& isLeadByte, Files& files);
 
 }  // namespace tarnel

@@ -2,12 +2,65 @@
 // the server directory and seeds its launch count.
 #include "app/server_request_reader.h"
 
+#include <optional>
+#include <string_view>
+
+#include "app/free_file.h"
 #include "app/launch_stats.h"
 #include "core/errors.h"
 #include "core/launch_count.h"
 #include "core/text.h"
 
 namespace tarnel {
+
+namespace {
+
+// The long name the system lists for a path; nothing when it lists none.
+std::optional<std::string> ListedName(Files& files, const std::string& path) {
+    try {
+        const std::vector<DirectoryEntry> found = files.List(path);
+        if (!found.empty()) {
+            return found.front().name;
+        }
+    } catch (const IoError&) {
+    }
+    return std::nullopt;
+}
+
+// The copy keeps the opened file's long name and updates the file of exactly that name. A name
+// that reaches a file of another long name (the short alias of another server's file) never
+// replaces it: the copy goes to a free name of its own series instead.
+void CopyIntoServerDirectory(Files& files, const std::string& path, const std::string& serverDir) {
+    const std::string name = ListedName(files, path).value_or(FileNameOf(path));
+    const std::string target = serverDir + name;
+    const std::optional<std::string> reached = ListedName(files, target);
+    if (!reached || *reached == name) {
+        // A refused copy (a file copied onto itself, say) is no reason to trouble the user.
+        files.Copy(path, target);
+        return;
+    }
+    const std::size_t dot = name.rfind('.');
+    const std::string_view stem = std::string_view(name).substr(0, dot);
+    const std::string_view extension =
+        dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot);
+    try {
+        FreeFile copy = CreateFreeFile(files, serverDir, stem, extension);
+        bool copied = false;
+        try {
+            copy.writer->Close();
+            copied = files.Copy(path, copy.path);
+        } catch (const IoError&) {
+        }
+        copy.writer.reset();
+        if (!copied) {
+            files.Remove(copy.path);
+        }
+    } catch (const ServerFileError&) {
+        // No free name: the copy is left out, as a refused copy is.
+    }
+}
+
+}  // namespace
 
 RequestOutcome ReadServerRequest(const std::vector<std::string>& arguments,
                                  const std::string& serverDir, Files& files, Profile& profile) {
@@ -38,8 +91,7 @@ RequestOutcome ReadServerRequest(const ServerRequest& request, const std::string
         // Under the statistics file's lock, which a copy of the program writing the favourites
         // page holds too: it never reads a server file that is only half copied.
         const auto held = profile.Lock(kStatisticsFile);
-        // A refused copy (a file copied onto itself, say) is no reason to trouble the user.
-        files.Copy(path, serverDir + FileNameOf(path));
+        CopyIntoServerDirectory(files, path, serverDir);
         SeedLaunchCount(profile, StatisticsKey(outcome.entry.ip, outcome.entry.port));
     }
 

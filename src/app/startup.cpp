@@ -21,7 +21,22 @@ constexpr unsigned kOneShotPauseMs = 5000;
 constexpr const char* kClosingStatus = "Closing tarnel..";
 }  // namespace
 
+// A road that ends the program ends it after a failure too: the box first, then the end, so that
+// no status window is left up with no way to close it.
 void Startup::Run(Settings& settings, const std::vector<std::string>& arguments) {
+    try {
+        RunRequest(settings, arguments);
+    } catch (const std::exception& error) {
+        if (!endsOnFailure_) {
+            throw;
+        }
+        services_.windows.ReportError(error);
+        EndAfterRun();
+        services_.windows.RequestEnd();
+    }
+}
+
+void Startup::RunRequest(Settings& settings, const std::vector<std::string>& arguments) {
     ServerRequest asked = ParseServerRequest(arguments);
     std::optional<ServerLink> link;
     if (asked.linkAddress) {
@@ -32,9 +47,15 @@ void Startup::Run(Settings& settings, const std::vector<std::string>& arguments)
         }
     }
     AskForMissingSettings(settings);
+    // A request for a launch, a check or a bind ends the program, after a failure too, even one
+    // before its file is read.
+    endsOnFailure_ =
+        link || asked.bindKey > 0 || ChooseRoad(asked, !asked.filePath.empty()) == Road::OneShot;
     if (link) {
-        // From here on the link is its server file, and every road runs as for that file.
-        asked = ServerLinkRequest(*link, settings.serverDirectory, services_.files);
+        // From here on the link is its server file, and every road runs as for that file; the
+        // web page that started it is no window to go back to.
+        asked = ServerLinkRequest(*link, settings.serverDirectory, services_.isLeadByte,
+                                  services_.files);
     }
     RequestOutcome outcome =
         ReadServerRequest(asked, settings.serverDirectory, services_.files, services_.profile);
@@ -46,6 +67,8 @@ void Startup::Run(Settings& settings, const std::vector<std::string>& arguments)
     if (ChooseRoad(request_, outcome.valid) == Road::OneShot) {
         TakeOneShotRoad(settings);
     } else {
+        // A file that turned out not to make a launch opens the main window, the user's way out.
+        endsOnFailure_ = link || request_.bindKey > 0;
         TakeInteractiveRoad(settings);
     }
     // Every run writes the registration again, so its commands name the program that ran last.

@@ -36,6 +36,7 @@ struct StartupServices {
     std::string programPath;          // the program's own file, as the system reports it
     TextConversion utf8ToAnsi;        // for a server link's name
     TextConversion ansiToUtf8;        // for the favourites page's check links
+    LeadByteTest isLeadByte;          // for the name of a server link's new file
     QueryNetwork* network = nullptr;  // the check road's; no other road sends a packet
 };
 
@@ -43,7 +44,9 @@ class Startup {
 public:
     explicit Startup(StartupServices services) : services_(services) {}
 
-    // Runs start-up to its end, or to the first error, which escapes to the caller. Missing
+    // Runs start-up to its end, or to the first error. On a road that ends the program (a link,
+    // the one-shot launch or check, a bind) the error is reported and the end requested; on the
+    // others it escapes to the caller, which leaves the main window to the user. Missing
     // settings are asked for and filled in `settings`, so an error leaves what was filled so far.
     void Run(Settings& settings, const std::vector<std::string>& arguments);
 
@@ -55,6 +58,7 @@ public:
     bool LeavesMainWindow() const { return leavesMainWindow_; }
 
 private:
+    void RunRequest(Settings& settings, const std::vector<std::string>& arguments);
     void AskForMissingSettings(Settings& settings);
     void RefuseLink(const std::string& address);
     void TakeOneShotRoad(const Settings& settings);
@@ -72,6 +76,7 @@ private:
     bool leavesMainWindow_ = true;
     bool requestCarriedOut_ = false;
     bool ends_ = false;
+    bool endsOnFailure_ = false;  // a failure is reported here and the program ends
 };
 
 }  // namespace tarnel

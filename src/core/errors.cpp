@@ -24,6 +24,11 @@ std::string IoErrorText(std::uint32_t code) {
     }
 }
 
+ServerFileError::ServerFileError(const std::string& path, std::uint32_t code)
+    : std::runtime_error("The server file could not be created: " + path + "\r\n" +
+                         (code == kNotADiskFileCode ? "The name belongs to a device, not to a file"
+                                                    : IoErrorText(code))) {}
+
 std::string ErrorReportText(const std::string& message) {
     // Compared as unsigned bytes, so accented letters at the end get their full stop too.
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {

@@ -9,6 +9,11 @@ namespace tarnel {
 // A write that the system accepted only in part: the disk is full.
 inline constexpr std::uint32_t kDiskFullCode = 101;
 
+// A name the system already has: the file is there, under this name or another spelling of it.
+inline constexpr std::uint32_t kFileExistsCode = 80;
+// A name that opened a device (a port, the console) rather than a file on a disk.
+inline constexpr std::uint32_t kNotADiskFileCode = 222;
+
 // The text of an input/output error for a system error code.
 std::string IoErrorText(std::uint32_t code);
 
@@ -41,6 +46,12 @@ class StartError : public std::runtime_error {
 public:
     StartError(const std::string& commandLine, const std::string& reason)
         : std::runtime_error("Quake could not be started: " + commandLine + "\r\n" + reason) {}
+};
+
+// A new server file the system refused; nothing of it is left behind.
+class ServerFileError : public std::runtime_error {
+public:
+    ServerFileError(const std::string& path, std::uint32_t code);
 };
 
 // The text the default error report shows: a "." is added when the last character sorts after ".".

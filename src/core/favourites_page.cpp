@@ -5,6 +5,7 @@
 #include "core/launch_count.h"
 #include "core/web_text.h"
 
+#include <optional>
 #include <utility>
 
 namespace tarnel {
@@ -23,11 +24,13 @@ constexpr const char* kListOpening = R"(<td><table border="0" cellspacing="4">)"
 
 constexpr const char* kRowStart = R"(<tr><td><A HREF="file://)";
 constexpr const char* kRowBeforeJoinPicture = R"("><img src="file://)";
-constexpr const char* kRowAfterJoinPicture =
-    R"(join.gif" width="20" height="10" border="0"></A> <A HREF=")";
-constexpr const char* kRowBeforeInfoPicture = R"("><img src="file://)";
-constexpr const char* kRowAfterInfoPicture =
-    R"(info.gif" width="20" height="10" border="0"></A></td><td><font size="1" face="Arial"><strong>)";
+constexpr const char* kRowAfterJoinPicture = R"(join.gif" width="20" height="10" border="0"></A> )";
+constexpr const char* kCheckLinkStart = R"(<A HREF=")";
+constexpr const char* kCheckLinkEnd = R"(">)";
+constexpr const char* kInfoPicture = R"(<img src="file://)";
+constexpr const char* kRowAfterInfoPicture = R"(info.gif" width="20" height="10" border="0">)";
+constexpr const char* kCheckLinkClose = "</A>";
+constexpr const char* kRowBeforeNumber = R"(</td><td><font size="1" face="Arial"><strong>)";
 constexpr const char* kRowAfterNumber = ". </strong>";
 constexpr const char* kRowAfterName =
     R"( </font></td><td><font color="#808080" size="1" face="Arial">[Times launched: </font>)";
@@ -74,11 +77,22 @@ std::string FavouritesPageText::Row(std::int32_t number, std::string_view fileNa
     text += kRowBeforeJoinPicture;
     text += programDir_;
     text += kRowAfterJoinPicture;
-    // Encoded values hold no character that HTML would take for markup.
-    text += ServerCheckLink(entry.ip, entry.port, entry.name, ansiToUtf8_);
-    text += kRowBeforeInfoPicture;
+    // Encoded values hold no character that HTML would take for markup. A file that can give no
+    // valid link shows its picture alone rather than a link the program would refuse.
+    const std::optional<std::string> link =
+        ServerCheckLink(entry.ip, entry.port, entry.name, ansiToUtf8_);
+    if (link) {
+        text += kCheckLinkStart;
+        text += *link;
+        text += kCheckLinkEnd;
+    }
+    text += kInfoPicture;
     text += programDir_;
     text += kRowAfterInfoPicture;
+    if (link) {
+        text += kCheckLinkClose;
+    }
+    text += kRowBeforeNumber;
     text += std::to_string(number);
     text += kRowAfterNumber;
     text += HtmlEscaped(entry.name);

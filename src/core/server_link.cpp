@@ -18,7 +18,7 @@ constexpr std::size_t kMaxLabelLength = 63;
 constexpr std::size_t kMaxNameCharacters = 200;
 constexpr std::size_t kMaxShownAddress = 200;
 constexpr std::size_t kShownLineLength = 64;
-constexpr int kMaxFileNumber = 1000;
+constexpr std::size_t kMaxFileStemCharacters = 64;
 
 char Lower(char c) {
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
@@ -221,21 +221,86 @@ std::optional<std::string> LinkName(std::string_view encoded, const TextConversi
     return ansi;
 }
 
+// COM and LPT take the superscript digits as well, in Latin-1 or in UTF-8.
+bool IsPortDigit(std::string_view digit) {
+    static constexpr std::array<std::string_view, 6> kSuperscripts = {
+        "\xB9", "\xB2", "\xB3", "\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
+    if (digit.size() == 1 && IsDigit(digit[0])) {
+        return true;
+    }
+    for (const std::string_view superscript : kSuperscripts) {
+        if (digit == superscript) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Windows keeps these names for devices, whatever extension follows.
 bool IsDeviceName(std::string_view base) {
     std::string_view stem = base.substr(0, base.find('.'));
     while (!stem.empty() && stem.back() == ' ') {
         stem.remove_suffix(1);
     }
-    static constexpr std::array<std::string_view, 4> kDevices = {"con", "prn", "aux", "nul"};
+    static constexpr std::array<std::string_view, 6> kDevices = {"con", "prn",    "aux",
+                                                                 "nul", "conin$", "conout$"};
     for (const std::string_view device : kDevices) {
         if (EqualNoCase(stem, device)) {
             return true;
         }
     }
-    return stem.size() == 4 &&
+    return stem.size() >= 4 &&
            (EqualNoCase(stem.substr(0, 3), "com") || EqualNoCase(stem.substr(0, 3), "lpt")) &&
-           stem[3] >= '1' && stem[3] <= '9';
+           IsPortDigit(stem.substr(3));
+}
+
+bool IsForbiddenInFileName(char c) {
+    return static_cast<unsigned char>(c) < 32 ||
+           std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos;
+}
+
+// Character by character: in a double-byte code page a trail byte may be '\\' or '|' and is
+// part of its character. A lead byte with nothing after it is no character.
+std::string FileNameText(std::string_view text, const LeadByteTest& isLeadByte,
+                         std::size_t maxCharacters) {
+    std::string result;
+    for (std::size_t i = 0, characters = 0; i < text.size() && characters < maxCharacters;
+         ++characters) {
+        if (isLeadByte(text[i])) {
+            if (i + 1 < text.size()) {
+                result.append(text.substr(i, 2));
+            } else {
+                result += '_';
+            }
+            i += 2;
+            continue;
+        }
+        result += IsForbiddenInFileName(text[i]) ? '_' : text[i];
+        ++i;
+    }
+    return result;
+}
+
+// UTF-8 text as a link's name can carry it: no control characters, at most 200 characters.
+std::string LinkNameText(std::string_view utf8) {
+    std::string text;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t length = 1;
+        while (i + length < utf8.size() &&
+               (static_cast<unsigned char>(utf8[i + length]) & 0xC0) == 0x80) {
+            ++length;
+        }
+        if (static_cast<unsigned char>(utf8[i]) >= 32) {
+            if (characters == kMaxNameCharacters) {
+                break;
+            }
+            text.append(utf8.substr(i, length));
+            ++characters;
+        }
+        i += length;
+    }
+    return text;
 }
 
 }  // namespace
@@ -312,35 +377,70 @@ std::string NotAServerLinkText(std::string_view address) {
     return text;
 }
 
-std::optional<std::string> ServerLinkFileName(
-    const ServerLink& link, const std::function<bool(const std::string&)>& taken) {
-    std::string base = link.name.empty() ? link.host + "_" + std::to_string(link.port) : link.name;
-    for (char& c : base) {
-        if (static_cast<unsigned char>(c) < 32 ||
-            std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos) {
-            c = '_';
-        }
+std::string ServerLinkFileStem(const ServerLink& link, const LeadByteTest& isLeadByte) {
+    const std::string name =
+        link.name.empty() ? link.host + "_" + std::to_string(link.port) : link.name;
+    std::string stem = FileNameText(name, isLeadByte, kMaxFileStemCharacters);
+    if (IsDeviceName(stem)) {
+        stem.insert(0, "_");
     }
-    if (IsDeviceName(base)) {
-        base.insert(0, "_");
-    }
-    if (!taken(base + ".tn")) {
-        return base + ".tn";
-    }
-    for (int number = 2; number <= kMaxFileNumber; ++number) {
-        std::string candidate = base + " (" + std::to_string(number) + ").tn";
-        if (!taken(candidate)) {
-            return candidate;
-        }
-    }
-    return std::nullopt;
+    return stem;
 }
 
-std::string ServerCheckLink(std::string_view ip, std::string_view port, std::string_view name,
-                            const TextConversion& ansiToUtf8) {
-    std::string link = "tarnel://check/" + PercentEncoded(ip) + ":" + PercentEncoded(port);
-    if (!name.empty()) {
-        link += "/" + PercentEncoded(ansiToUtf8(name));
+std::string NumberedFileName(std::string_view stem, std::string_view extension, int number) {
+    std::string name(stem);
+    if (number > 1) {
+        name += " (" + std::to_string(number) + ")";
+    }
+    return name + std::string(extension);
+}
+
+std::optional<std::string> LinkHost(std::string_view ip) {
+    if (ip.empty() || ip.find_first_not_of("0123456789.") != std::string_view::npos) {
+        return IsHost(ip) ? std::optional<std::string>(ip) : std::nullopt;
+    }
+    std::string host;
+    int parts = 0;
+    for (std::string_view rest = ip;; ++parts) {
+        const std::size_t dot = rest.find('.');
+        std::string_view part = rest.substr(0, dot);
+        while (part.size() > 1 && part[0] == '0') {
+            part.remove_prefix(1);
+        }
+        if (part.empty() || part.size() > 3 || std::stoi(std::string(part)) > 255 || parts > 3) {
+            return std::nullopt;
+        }
+        host += (parts > 0 ? "." : "") + std::string(part);
+        if (dot == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(dot + 1);
+    }
+    return parts == 3 ? std::optional<std::string>(host) : std::nullopt;
+}
+
+std::optional<std::uint16_t> LinkPort(std::string_view port) {
+    if (!AllDigits(port)) {
+        return std::nullopt;
+    }
+    while (port.size() > 1 && port[0] == '0') {
+        port.remove_prefix(1);
+    }
+    return ParsePort(port);
+}
+
+std::optional<std::string> ServerCheckLink(std::string_view ip, std::string_view port,
+                                           std::string_view name,
+                                           const TextConversion& ansiToUtf8) {
+    const std::optional<std::string> host = LinkHost(ip);
+    const std::optional<std::uint16_t> number = LinkPort(port);
+    if (!host || !number) {
+        return std::nullopt;
+    }
+    std::string link = "tarnel://check/" + *host + ":" + std::to_string(*number);
+    const std::string shown = LinkNameText(name.empty() ? std::string() : ansiToUtf8(name));
+    if (!shown.empty() && shown != "." && shown != "..") {
+        link += "/" + PercentEncoded(shown);
     }
     return link;
 }

@@ -36,17 +36,35 @@ std::optional<ServerLink> ParseServerLink(std::string_view address,
 // 200 characters, control characters as '?', broken into lines of 64 characters.
 std::string NotAServerLinkText(std::string_view address);
 
-// The name of a new server file for the link: its NAME, or HOST_PORT, with what cannot stand in a
-// Windows file name as '_', then " (2)", " (3)"... before ".tn" while taken() says the name is
-// another server's. Nothing when every number up to a thousand is taken.
-std::optional<std::string> ServerLinkFileName(const ServerLink& link,
-                                              const std::function<bool(const std::string&)>& taken);
+// Tells whether a byte of the ANSI code page begins a character of two bytes; false for every
+// byte in a code page of single bytes.
+using LeadByteTest = std::function<bool(char)>;
 
-// The link that checks a server: tarnel://check/IP:PORT/NAME, the name turned into UTF-8 by
-// ansiToUtf8 and every byte of it but the ASCII letters, digits and "-._~" written as %XX. IP and
-// port from a server file are encoded the same way (real ones read unchanged); an empty name is
-// left out.
-std::string ServerCheckLink(std::string_view ip, std::string_view port, std::string_view name,
-                            const TextConversion& ansiToUtf8);
+inline constexpr int kMaxFileNumber = 1000;
+
+// The name, without its extension, of a new server file for the link: its NAME, or HOST_PORT,
+// character by character, with what cannot stand in a Windows file name as '_', cut to 64
+// characters, and with '_' before a device's name.
+std::string ServerLinkFileStem(const ServerLink& link, const LeadByteTest& isLeadByte);
+
+// "STEM.EXT" for the first number, "STEM (N).EXT" for the Nth; `extension` holds its dot.
+std::string NumberedFileName(std::string_view stem, std::string_view extension, int number);
+
+// A server file's IP as a link's HOST: a dotted IPv4 address with its parts written without
+// leading zeros, or a host name as it is; nothing when it can be neither.
+std::optional<std::string> LinkHost(std::string_view ip);
+
+// A server file's port as a link's PORT, leading zeros read past; nothing when it is no number
+// from 1 to 65535.
+std::optional<std::uint16_t> LinkPort(std::string_view port);
+
+// The link that checks a server from its file, one that ParseServerLink reads back as the same
+// server: tarnel://check/HOST:PORT/NAME, HOST and PORT as LinkHost and LinkPort give them, the
+// name turned into UTF-8 by ansiToUtf8 without its control characters, cut to 200 characters,
+// and every byte of it but the ASCII letters, digits and "-._~" written as %XX. The name is left
+// out when it is empty, "." or ".." (a browser would take those for steps up the path, encoded or
+// not). Nothing when the file's IP or port can make no link.
+std::optional<std::string> ServerCheckLink(std::string_view ip, std::string_view port,
+                                           std::string_view name, const TextConversion& ansiToUtf8);
 
 }  // namespace tarnel

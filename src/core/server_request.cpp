@@ -37,10 +37,15 @@ void ApplySwitch(const std::string& upper, ServerRequest& request) {
 ServerRequest ParseServerRequest(const std::vector<std::string>& arguments) {
     ServerRequest request;
     // A page can smuggle switches into the shell's command around the address, so a link request
-    // reads nothing but its address.
+    // reads nothing but its address. The registered command puts the address last: anything after
+    // it is the rest of an address a quote split, and stays part of it, to be refused whole.
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (UpcaseText(arguments[i]) == "/U") {
-            request.linkAddress = i + 1 < arguments.size() ? arguments[i + 1] : std::string();
+            std::string address;
+            for (std::size_t k = i + 1; k < arguments.size(); ++k) {
+                address += (k > i + 1 ? " " : "") + arguments[k];
+            }
+            request.linkAddress = address;
             return request;
         }
     }

@@ -13,15 +13,16 @@ struct ServerRequest {
     bool editFlag = false;     // "/E": open the main window on the server
     bool startFlag = false;    // "/N": start Quake without connecting
     std::int32_t bindKey = 0;  // 1 to 5 for "/F1" to "/F5"
-    // "/U": the server link the shell hands over (the argument after the switch, empty when none);
-    // the request then carries nothing else.
+    // "/U": the server link the shell hands over (what follows the switch, empty when nothing
+    // does); the request then carries nothing else.
     std::optional<std::string> linkAddress;
 };
 
 // Reads the arguments that follow the program's own name. Switches are matched without regard to
 // letter case and may stand anywhere; any other argument whose second character is "F" is dropped;
 // the remaining pieces are joined by single blanks into filePath. A "/U" anywhere makes a link
-// request of the one argument after the first "/U" alone.
+// request of the arguments after the first "/U" alone, joined by single blanks: one when the
+// address came whole.
 ServerRequest ParseServerRequest(const std::vector<std::string>& arguments);
 
 }  // namespace tarnel

@@ -44,6 +44,11 @@ public:
     // Creates the file, or empties an existing one, and opens it for writing from its start.
     // Throws IoError when the system refuses.
     virtual std::unique_ptr<FileWriter> Create(const std::string& path) = 0;
+    // Creates a file that does not exist yet and opens it for writing. The system decides what
+    // "exists" means (letter case, a short alias, whatever the volume does) and refuses with
+    // kFileExistsCode; a name that leads to a device rather than a disk file is refused with
+    // kNotADiskFileCode, nothing written. Other refusals throw their IoError.
+    virtual std::unique_ptr<FileWriter> CreateNew(const std::string& path) = 0;
     // Waits until no other copy of the program holds the lock of this path, then holds it, so
     // that copies started together write a set of files one after the other.
     virtual std::unique_ptr<CopyLock> Lock(const std::string& path) = 0;

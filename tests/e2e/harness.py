@@ -123,6 +123,20 @@ def run_wine(args, timeout=120, log="wine.log"):
                               stdin=subprocess.DEVNULL, timeout=timeout).returncode
 
 
+def short_name(windows_path):
+    """The 8.3 alias the system gives a file, as `dir /x` lists it."""
+    folder, name = windows_path.rsplit("\\", 1)
+    out = subprocess.run(["wine", "cmd", "/c", "dir", "/x", folder + "\\"], env=wine_env(),
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                         stdin=subprocess.DEVNULL, timeout=120).stdout.decode("latin-1")
+    for line in out.splitlines():
+        if line.rstrip().endswith(" " + name):
+            alias = line.rstrip()[:-len(name) - 1].split()[-1]
+            assert "~" in alias, line
+            return alias
+    raise AssertionError("%s not listed by dir /x:\n%s" % (name, out))
+
+
 # --- the test run: prefix and display -------------------------------------------------------------
 
 

@@ -92,14 +92,11 @@ class Launch(Case):
         box = s.msgbox("Tarnel", keep=True)
         self.assertEqual(box["text"], "Invalid filename.")
         self.assertEqual(box["icon"], "error")
+        # Once the box is answered the program ends: no status window is left behind.
         s.msgbox("Tarnel")
-        [status] = [w for w in s.program_windows("TForm2") if w["visible"]]
-        self.assertEqual(s.quake_runs(), [])
-        self.assertEqual(s.read_ini("tnstat.ini"), {VALID_KEY: {"Connects": "0"}})
-        # The status window is all that is left; a click on it ends the program.
-        s.mouse_click(status, 134, 60)
         self.assertEqual(s.wait_exit(), 0)
         self.assertEqual(s.quake_runs(), [])
+        self.assertEqual(s.read_ini("tnstat.ini"), {VALID_KEY: {"Connects": "0"}})
 
     def test_a_command_line_naming_no_program_is_reported_and_not_counted(self):
         s = self.s
@@ -112,12 +109,10 @@ class Launch(Case):
         self.assertEqual(first, "Quake could not be started: " + missing + " +exec tnrun.cfg")
         self.assertTrue(reason.strip(), "the system's reason follows")
         self.assertEqual(box["icon"], "error")
+        # Once the box is answered the program ends: no status window is left behind.
         s.msgbox("Tarnel")
-        [status] = [w for w in s.program_windows("TForm2") if w["visible"]]
-        self.assertEqual(child(status, "kStatusText")["text"], "Launching quake..")
-        self.assertEqual(s.read_ini("tnstat.ini"), {VALID_KEY: {"Connects": "0"}})
-        s.mouse_click(status, 134, 60)
         self.assertEqual(s.wait_exit(), 0)
+        self.assertEqual(s.read_ini("tnstat.ini"), {VALID_KEY: {"Connects": "0"}})
         self.assertEqual(s.quake_runs(), [])
 
     def test_a_page_that_cannot_be_replaced_is_shown_and_the_program_still_ends(self):

@@ -1,12 +1,13 @@
 """Server links of the real program under Wine, handed over as a browser hands them: Wine's
 start.exe gives the address to the shell (ShellExecuteEx), which runs the command the program
 registered for tarnel: addresses. A link starts Quake on its server through a server file in the
-server directory, written once and then reused; a hostile address shows one box and changes nothing
-on disk."""
+server directory, written once and then reused, under a name no other server's file has; a hostile
+address shows one box and changes nothing on disk."""
 
 import os
 
-from harness import (QUAKE_WIN, SERVERS_WIN, TEST_ROOT_WIN, WINDOWS_DIR, Case, host_path)
+from harness import (QUAKE_WIN, SERVERS_WIN, TEST_ROOT_WIN, WINDOWS_DIR, Case, host_path,
+                     short_name)
 
 SCRIPTS = TEST_ROOT_WIN + "quake\\id1\\"
 KEY = "127.0.0.1:26001"
@@ -36,7 +37,9 @@ def disk():
     return found
 
 
-class Links(Case):
+class LinkCase(Case):
+    """A case that follows links: the scheme is registered first."""
+
     def setUp(self):
         super().setUp()
         # Any run registers the scheme: this one opens the main window, closed at once.
@@ -49,6 +52,8 @@ class Links(Case):
         """Hands the address to the shell, as a browser does; start.exe waits for the program."""
         return self.s.start("/wait", address, program="start")
 
+
+class Links(LinkCase):
     def test_a_connect_link_writes_its_server_file_once_and_starts_quake_on_it(self):
         s = self.s
         self.follow("tarnel://connect/127.0.0.1:26001/My%20Server")
@@ -113,3 +118,75 @@ class Links(Case):
                 self.assertEqual(s.wait_exit(), 0)
                 self.assertEqual(s.quake_runs(), [])
                 self.assertEqual(disk(), before)
+
+
+class NewServerFiles(LinkCase):
+    """The name of a new server file is one the system itself takes as new: another server's file
+    is never written over, whatever spelling or alias reaches it."""
+
+    OTHER = b"Eclair Friday\r\n10.1.1.1\r\n26000\r\n"
+
+    def write_server(self, name, data):
+        with open(os.path.join(self.s.host(SERVERS_WIN), name), "wb") as f:
+            f.write(data)
+
+    def server_files(self):
+        return [n for n in self.s.listdir(SERVERS_WIN) if n.endswith(".tn")]
+
+    def test_a_name_in_another_letter_case_or_a_short_alias_never_replaces_another_file(self):
+        s = self.s
+        self.write_server("Éclair.tn", self.OTHER)
+        self.follow("tarnel://check/127.0.0.1:9/%C3%A9clair")
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertEqual(s.read_bytes(SERVERS_WIN + "Éclair.tn"), self.OTHER)
+        self.assertEqual(s.read_bytes(SERVERS_WIN + "éclair (2).tn"),
+                         b"\xe9clair\r\n127.0.0.1\r\n9\r\n")
+
+        friday = b"Friday\r\n10.2.2.2\r\n26000\r\n"
+        self.write_server("Friday Deathmatch Server.tn", friday)
+        alias = short_name(SERVERS_WIN + "Friday Deathmatch Server.tn")
+        stem = alias.rsplit(".", 1)[0]
+        self.follow("tarnel://connect/127.0.0.1:26001/" + stem)
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertEqual(s.read_bytes(SERVERS_WIN + "Friday Deathmatch Server.tn"), friday)
+        self.assertEqual(s.read_bytes(SERVERS_WIN + stem + " (2).tn"),
+                         stem.encode() + b"\r\n127.0.0.1\r\n26001\r\n")
+        self.assertEqual(sorted(self.server_files()),
+                         sorted(["Éclair.tn", "éclair (2).tn", "Friday Deathmatch Server.tn",
+                                 stem + " (2).tn"]))
+
+    def test_links_followed_at_once_get_a_file_per_server(self):
+        s = self.s
+        # One name for two servers: two files. Then both servers again at once: no new file.
+        for round in (1, 2):
+            first = self.follow("tarnel://connect/127.0.0.1:26001/Same")
+            second = self.follow("tarnel://connect/127.0.0.1:26002/Same")
+            self.assertEqual((first.wait(60), second.wait(60)), (0, 0))
+            self.assertEqual(sorted(self.server_files()), ["Same (2).tn", "Same.tn"], round)
+        ports = sorted(lines(s.read_bytes(SERVERS_WIN + name))[2]
+                       for name in ("Same.tn", "Same (2).tn"))
+        self.assertEqual(ports, [b"26001", b"26002"])
+
+    def test_device_names_are_filed_under_safe_names_and_the_road_ends(self):
+        s = self.s
+        cases = (("COM1", "_COM1.tn"), ("COM%C2%B9", "_COM¹.tn"), ("CONIN$", "_CONIN$.tn"),
+                 ("lpt0", "_lpt0.tn"))
+        for port, (encoded, name) in enumerate(cases, 26001):
+            with self.subTest(name):
+                self.follow("tarnel://connect/127.0.0.1:%d/%s" % (port, encoded))
+                self.assertEqual(s.wait_exit(), 0)
+                self.assertEqual(lines(s.read_bytes(SERVERS_WIN + name))[1:],
+                                 [b"127.0.0.1", str(port).encode()])
+        self.assertEqual(len(self.server_files()), len(cases))
+
+    def test_an_address_split_by_a_quote_is_refused_whole(self):
+        s = self.s
+        before = disk()
+        self.follow('tarnel://connect/127.0.0.1:26402/a" /E')
+        box = s.msgbox("Warning", keep=True)
+        self.assertEqual(box["text"],
+                         "This is not a server link:\ntarnel://connect/127.0.0.1:26402/a /E")
+        s.msgbox("Warning")
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertEqual(disk(), before)
+        self.assertEqual(s.quake_runs(), [])

@@ -1,5 +1,6 @@
 """The program at the edges, under Wine: paths near the system's limit of 260 characters, a server
-file that another program holds open, and a program killed while it replaces the statistics file."""
+file that another program holds open, a program killed while it replaces the statistics file, and
+roads that end after a failure."""
 
 import os
 import re
@@ -123,3 +124,28 @@ class KilledDuringTheStatistics(Case):
                             (round_, len(after), len(before), after[-60:]))
             before = after
         self.assertGreater(killed_while_writing, 0, "no kill came while the file was written")
+
+
+class FailedRoadsEnd(Case):
+    """A bind or a check that fails before it is carried out shows its box, and once the box is
+    answered the program is gone: no window is left that the user cannot close."""
+
+    def test_a_bind_whose_key_script_cannot_be_written_ends_after_its_box(self):
+        s = self.s
+        s.write_settings(command_line="C:\\tn\\gone\\quake.exe")
+        s.start(s.write_input("dm.tn", VALID_SERVER), "/F2")
+        box = s.msgbox("Tarnel", keep=True)
+        self.assertEqual(box["icon"], "error")
+        s.msgbox("Tarnel")
+        self.assertEqual(s.wait_exit(), 0)
+
+    def test_a_check_whose_statistics_cannot_be_written_ends_after_its_box(self):
+        s = self.s
+        s.write_settings()
+        os.mkdir(s.windows_file("tnstat.ini"))
+        s.start(s.write_input("dm.tn", VALID_SERVER), "/C")
+        box = s.msgbox("Tarnel", keep=True)
+        self.assertEqual((box["text"], box["icon"]), ("Unable to write to tnstat.ini.", "error"))
+        s.msgbox("Tarnel")
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertEqual(s.browser_addresses(), [])

@@ -4,7 +4,7 @@ that cannot be read and odd command lines are reported or dropped as the user sh
 
 import os
 
-from harness import INBOX_WIN, SERVERS_WIN, Case, control, field_texts
+from harness import INBOX_WIN, SERVERS_WIN, Case, control, field_texts, short_name
 
 SERVER_FIELDS = ("server_name", "server_ip", "server_port")
 VALID_SERVER = b"Deathmatch\r\n192.168.0.10\r\n26000\r\n"
@@ -61,6 +61,36 @@ class CopyAndSeed(Case):
                 self.assertEqual(s.read_bytes(SERVERS_WIN + "self.tn"), VALID_SERVER)
                 self.assertEqual(s.close_main(window), 0)
                 self.assertEqual(s.read_bytes(SERVERS_WIN + "self.tn"), VALID_SERVER)
+
+
+    def test_file_opened_by_its_short_alias_in_the_server_directory_stays_intact(self):
+        s = self.s
+        s.write_settings()
+        long_name = "Self Contained Server.tn"
+        with open(s.host(SERVERS_WIN + long_name), "wb") as f:
+            f.write(VALID_SERVER)
+        s.start(SERVERS_WIN + short_name(SERVERS_WIN + long_name), "/E")
+        window = s.main_window()
+        self.assertEqual(field_texts(window)["server_name"], "Deathmatch")
+        self.assertEqual(s.close_main(window), 0)
+        self.assertEqual(s.read_bytes(SERVERS_WIN + long_name), VALID_SERVER)
+        self.assertEqual([n for n in s.listdir(SERVERS_WIN) if n.endswith(".tn")], [long_name])
+
+    def test_a_copy_whose_name_is_another_files_alias_gets_a_free_name(self):
+        s = self.s
+        s.write_settings()
+        friday = b"Friday\r\n10.2.2.2\r\n26000\r\n"
+        with open(s.host(SERVERS_WIN + "Friday Deathmatch Server.tn"), "wb") as f:
+            f.write(friday)
+        alias = short_name(SERVERS_WIN + "Friday Deathmatch Server.tn")
+        stem, extension = alias.rsplit(".", 1)
+        s.start(s.write_input(alias, VALID_SERVER), "/E")
+        window = s.main_window()
+        self.assertEqual(field_texts(window)["server_name"], "Deathmatch")
+        self.assertEqual(s.close_main(window), 0)
+        self.assertEqual(s.read_bytes(SERVERS_WIN + "Friday Deathmatch Server.tn"), friday)
+        self.assertEqual(s.read_bytes(SERVERS_WIN + stem + " (2)." + extension), VALID_SERVER)
+        self.assertEqual(s.read_ini("tnstat.ini")[VALID_KEY], {"Connects": "0"})
 
 
 class Warnings(Case):

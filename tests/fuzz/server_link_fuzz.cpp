@@ -1,5 +1,6 @@
 // Fuzz target: the server link reader takes only what it promises, and what it takes survives the
-// way back through the check link and the file name.
+// way back through the check link and the file name; the refusal's text keeps to its lines, and the
+// check link of any server file reads back as its server.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "../unit/latin1.h"
 #include "core/server_link.h"
 
 namespace {
@@ -25,16 +27,84 @@ bool Holds(std::string_view text, std::string_view characters) {
     return text.find_first_not_of(characters) == std::string_view::npos;
 }
 
+// Shift-JIS: a lead byte, then a trail byte that may be '\\' or '|'.
+bool ShiftJisLeadByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+bool NoLeadByte(char) {
+    return false;
+}
+
+// The address on lines of at most 64 characters after the heading, 200 characters in all and no
+// more than the address has, with no control character.
+void RequireShownAddress(const std::string& address) {
+    const std::string text = tarnel::NotAServerLinkText(address);
+    std::string_view rest = std::string_view(text).substr(text.find('\n') + 1);
+    std::size_t shown = 0;
+    while (true) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        Require(line.size() <= 64);
+        for (const char c : line) {
+            Require(static_cast<unsigned char>(c) >= 32 && c != 127);
+        }
+        shown += line.size();
+        if (end == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(end + 1);
+    }
+    Require(shown <= 200 && shown <= address.size());
+}
+
+// A check link the page writes for any file, when it writes one, reads back as that file's server.
+void RequireCheckLinkReadsBack(std::string_view ip, std::string_view port, std::string_view name) {
+    const std::optional<std::string> check =
+        tarnel::ServerCheckLink(ip, port, name, tarnel::Latin1ToUtf8);
+    if (!check) {
+        return;
+    }
+    const std::optional<tarnel::ServerLink> back = tarnel::ParseServerLink(*check, Same);
+    Require(back && back->verb == tarnel::LinkVerb::Check && back->host == tarnel::LinkHost(ip) &&
+            back->port == tarnel::LinkPort(port));
+}
+
+// Whole characters of at most 64 (one more for a device's '_'), nothing a file name cannot hold
+// outside a two-byte character.
+void RequireFileStem(const tarnel::ServerLink& link, const tarnel::LeadByteTest& isLeadByte) {
+    const std::string stem = tarnel::ServerLinkFileStem(link, isLeadByte);
+    Require(!stem.empty());
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < stem.size(); ++characters) {
+        if (isLeadByte(stem[i])) {
+            Require(i + 1 < stem.size());
+            i += 2;
+            continue;
+        }
+        Require(static_cast<unsigned char>(stem[i]) >= 32 &&
+                std::string_view("<>:\"/\\|?*").find(stem[i]) == std::string_view::npos);
+        ++i;
+    }
+    Require(characters <= 65);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string address(reinterpret_cast<const char*>(data), size);
-
-    const std::string text = tarnel::NotAServerLinkText(address);
-    const std::string_view shown = std::string_view(text).substr(text.find('\n') + 1);
-    Require(shown.size() <= 200 && shown.size() <= address.size());
-    for (const char c : shown) {
-        Require(static_cast<unsigned char>(c) >= 32);
+    RequireShownAddress(address);
+    {
+        // The same bytes as a server file's IP, port and name, split at the first two line ends.
+        const std::size_t first = address.find('\n');
+        const std::size_t second =
+            first == std::string::npos ? first : address.find('\n', first + 1);
+        const std::string_view text(address);
+        RequireCheckLinkReadsBack(
+            text.substr(0, first),
+            first == std::string::npos ? "" : text.substr(first + 1, second - first - 1),
+            second == std::string::npos ? "" : text.substr(second + 1));
     }
 
     // With UTF-8 as the code page the name comes back as it was decoded.
@@ -50,19 +120,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(static_cast<unsigned char>(c) >= 32);
     }
 
-    const std::string check =
+    // A name a browser would resolve away as a path step goes without it.
+    const std::optional<std::string> check =
         tarnel::ServerCheckLink(link->host, std::to_string(link->port), link->name, Same);
-    const std::optional<tarnel::ServerLink> back = tarnel::ParseServerLink(check, Same);
+    Require(check.has_value());
+    const std::optional<tarnel::ServerLink> back = tarnel::ParseServerLink(*check, Same);
+    const bool dots = link->name == "." || link->name == "..";
     Require(back && back->verb == tarnel::LinkVerb::Check && back->host == link->host &&
-            back->port == link->port && back->name == link->name);
+            back->port == link->port && back->name == (dots ? std::string() : link->name));
 
-    const std::optional<std::string> fileName =
-        tarnel::ServerLinkFileName(*link, [](const std::string&) { return false; });
-    Require(fileName && fileName->size() > 3 &&
-            fileName->compare(fileName->size() - 3, 3, ".tn") == 0);
-    for (const char c : *fileName) {
-        Require(static_cast<unsigned char>(c) >= 32 &&
-                std::string_view("<>:\"/\\|?*").find(c) == std::string_view::npos);
-    }
+    RequireFileStem(*link, NoLeadByte);
+    RequireFileStem(*link, ShiftJisLeadByte);
     return 0;
 }

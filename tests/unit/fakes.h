@@ -170,7 +170,8 @@ public:
         }
     }
 
-    // Like the system, refuses to copy a file onto itself, which leaves it intact.
+    // Like the system, refuses to copy a file onto itself, which leaves it intact. A target that
+    // is another spelling or an alias of an existing file replaces that file.
     bool Copy(const std::string& from, const std::string& to) override {
         copies.push_back({from, to});
         if (copyLockDepth) {
@@ -180,8 +181,38 @@ public:
         if (source == files.end() || from == to) {
             return false;
         }
-        files[to] = source->second;
+        files[SameNamed(to).value_or(to)] = source->second;
         return true;
+    }
+
+    // The path of the file or directory the system would take `path` for: the same path with
+    // letters of any case (Latin-1's accented ones too), or a short alias.
+    std::optional<std::string> SameNamed(const std::string& path) const {
+        const auto alias = aliases.find(FoldedName(path));
+        if (alias != aliases.end()) {
+            return alias->second;
+        }
+        for (const auto& file : files) {
+            if (FoldedName(file.first) == FoldedName(path)) {
+                return file.first;
+            }
+        }
+        for (const std::string& directory : directories) {
+            if (FoldedName(directory) == FoldedName(path)) {
+                return directory;
+            }
+        }
+        return std::nullopt;
+    }
+
+    static std::string FoldedName(std::string text) {
+        for (char& c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if ((byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7)) {
+                c = char(byte - 32);
+            }
+        }
+        return text;
     }
 
     // Writes land in the file at once; a failure set for the path (its afterBytes ignored)
@@ -221,8 +252,20 @@ public:
         return writer;
     }
 
+    // Refuses a name the system has, as SameNamed finds it, and a device's.
+    std::unique_ptr<FileWriter> CreateNew(const std::string& path) override {
+        if (devices.count(path) > 0) {
+            throw IoError(kNotADiskFileCode);
+        }
+        if (SameNamed(path)) {
+            throw IoError(kFileExistsCode);
+        }
+        return Create(path);
+    }
+
     // Files and directories of the pattern's directory whose names end in the pattern's text
     // after its "*", in path order (or its reverse, to show that callers keep the given order).
+    // A pattern without "*" lists the one entry the system takes it for, under its own name.
     std::vector<DirectoryEntry> List(const std::string& pattern) override {
         const std::string dir = DirectoryOf(pattern);
         if (listFailure) {
@@ -230,6 +273,13 @@ public:
         }
         if (missingDirectories.count(dir) > 0) {
             throw IoError(kPathNotFound);
+        }
+        if (pattern.find('*') == std::string::npos) {
+            const std::optional<std::string> found = SameNamed(pattern);
+            if (!found) {
+                return {};
+            }
+            return {{FileNameOf(*found), directories.count(*found) > 0}};
         }
         const std::string ending = UpcaseText(pattern.substr(pattern.rfind('*') + 1));
         std::map<std::string, bool> matches;  // path -> is a directory
@@ -279,10 +329,12 @@ public:
     std::size_t pieceSize = 4096;
     std::size_t bytesHanded = 0;
     std::vector<CopyCall> copies;
-    std::vector<std::string>* log = nullptr;   // "create: <path>", "read: <path>", "close: <path>"
-    std::set<std::string> directories;         // paths of directories, for the listing
-    std::set<std::string> missingDirectories;  // "dir\\": nothing can be created or listed there
-    std::optional<std::uint32_t> listFailure;  // a search the system refuses
+    std::vector<std::string>* log = nullptr;  // "create: <path>", "read: <path>", "close: <path>"
+    std::set<std::string> directories;        // paths of directories, for the listing
+    std::map<std::string, std::string> aliases;  // FoldedName of a short alias -> the file's path
+    std::set<std::string> devices;               // paths that open a device, not a file
+    std::set<std::string> missingDirectories;    // "dir\\": nothing can be created or listed there
+    std::optional<std::uint32_t> listFailure;    // a search the system refuses
     bool listBackwards = false;
     bool refuseRenames = false;
     std::vector<std::string> removed;

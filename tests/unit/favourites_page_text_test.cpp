@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/server_link.h"
 #include "core/web_text.h"
 #include "latin1.h"
 
@@ -82,9 +84,46 @@ TEST(FavouritesPageText, TwoServersTakeTwoLinesEach) {
 TEST(FavouritesPageText, AFileWithOnlyANameHasEmptyStatusValues) {
     const FavouritesPageText page(kServerDir, kProgramDir, Latin1ToUtf8);
     const std::string row = page.Row(1, "n.tn", {"Lonely", "", ""}, -3);
-    EXPECT_NE(row.find(R"(<A HREF="tarnel://check/:/Lonely">)"), std::string::npos);
+    // No address, no check link: the picture stands alone.
+    EXPECT_EQ(row.find("tarnel:"), std::string::npos);
+    EXPECT_NE(
+        row.find(
+            R"(</A> <img src="file://C:\Tarnel\info.gif" width="20" height="10" border="0"></td>)"),
+        std::string::npos);
     EXPECT_NE(row.find("<strong>1. </strong>Lonely </font>"), std::string::npos);
     EXPECT_NE(row.find(R"(face="Arial">-3</font>)"), std::string::npos);
+}
+
+// Every check link on the page leads back to its server: the parser reads it as the file's IP and
+// port, and as much of its name as a link carries.
+TEST(FavouritesPageText, EveryCheckLinkReadsBackAsItsServer) {
+    const struct {
+        ServerEntry entry;
+        std::string name;  // as the link carries it back
+    } cases[] = {
+        {{"Deathmatch", "192.168.0.10", "26000"}, "Deathmatch"},
+        {{std::string(201, 'n'), "10.0.0.1", "26000"}, std::string(200, 'n')},
+        {{"tab\there\x01", "10.0.0.1", "26000"}, "tabhere"},
+        {{"Zeros", "127.000.000.001", "026000"}, "Zeros"},
+        {{"..", "10.0.0.1", "26000"}, ""},
+        {{".", "q.example.net", "27500"}, ""},
+        {{"Caf\xE9 \"A&B\"", "Q.Example.NET", "1"}, "Caf\xE9 \"A&B\""},
+    };
+    const FavouritesPageText page(kServerDir, kProgramDir, Latin1ToUtf8);
+    const std::string href = "<A HREF=\"";
+    for (const auto& c : cases) {
+        const std::string row = page.Row(1, "a.tn", c.entry, 0);
+        const std::size_t start = row.find(href + "tarnel:");
+        ASSERT_NE(start, std::string::npos) << c.entry.name;
+        const std::size_t end = row.find('"', start + href.size());
+        const std::string address = row.substr(start + href.size(), end - start - href.size());
+        const std::optional<ServerLink> link = ParseServerLink(address, Utf8ToLatin1);
+        ASSERT_TRUE(link) << address;
+        EXPECT_EQ(link->verb, LinkVerb::Check);
+        EXPECT_EQ(link->host, LinkHost(c.entry.ip));
+        EXPECT_EQ(link->port, LinkPort(c.entry.port));
+        EXPECT_EQ(link->name, c.name);
+    }
 }
 
 // Each outside text lands escaped in its place of the page, and nothing of it stays raw.
@@ -124,13 +163,7 @@ TEST(FavouritesPageText, OutsideTextsCannotAddMarkup) {
          "a.tn",
          {"n", "1.2.3.4&port=1\"><x y=", "26000 #"},
          "1.1.2000",
-         "\"tarnel://check/1.2.3.4%26port%3D1%22%3E%3Cx%20y%3D:26000%20%23/n\">"},
-        {kServerDir,
-         kProgramDir,
-         "a.tn",
-         {"n", "h\xE9te.example-a_b~c", "2"},
-         "1.1.2000",
-         "\"tarnel://check/h%E9te.example-a_b~c:2/n\">"},
+         R"(</A> <img src="file://C:\Tarnel\info.gif")"},
         // The name in the check link is UTF-8, every byte of it that could end the link encoded.
         {kServerDir,
          kProgramDir,

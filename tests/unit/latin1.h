@@ -38,4 +38,9 @@ inline std::string Latin1ToUtf8(std::string_view latin1) {
     return result;
 }
 
+// Latin-1 has characters of one byte only.
+inline bool Latin1LeadByte(char) {
+    return false;
+}
+
 }  // namespace tarnel

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <set>
 #include <string>
+#include <utility>
 
 #include "latin1.h"
 
@@ -199,55 +199,99 @@ TEST(NotAServerLinkText, ShowsTheAddressOnLinesOfItsOwnShortened) {
     }
 }
 
-TEST(ServerLinkFileName, NamesTheFileAfterTheServerInAFormWindowsTakes) {
+// Shift-JIS: a lead byte, then a trail byte that may be '\' or '|'.
+bool ShiftJisLeadByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+std::string Stem(const std::string& name, const LeadByteTest& isLeadByte = Latin1LeadByte) {
+    ServerLink link;
+    link.host = "quake.example.org";
+    link.port = 27500;
+    link.name = name;
+    return ServerLinkFileStem(link, isLeadByte);
+}
+
+TEST(ServerLinkFileStem, NamesTheFileAfterTheServerInAFormWindowsTakes) {
     const struct {
         std::string name;
-        std::string fileName;
+        std::string stem;
     } cases[] = {
-        {"My Server", "My Server.tn"},
-        {"", "quake.example.org_27500.tn"},
-        {"a<b>c:d\"e/f\\g|h?i*j", "a_b_c_d_e_f_g_h_i_j.tn"},
-        {"caf\xE9 ;+exec", "caf\xE9 ;+exec.tn"},
-        {"..", "...tn"},
-        {"CON", "_CON.tn"},
-        {"nul.txt", "_nul.txt.tn"},
-        {"com1 ", "_com1 .tn"},
-        {"Lpt9", "_Lpt9.tn"},
-        {"console", "console.tn"},
-        {"com0", "com0.tn"},
+        {"My Server", "My Server"},
+        {"", "quake.example.org_27500"},
+        {"a<b>c:d\"e/f\\g|h?i*j", "a_b_c_d_e_f_g_h_i_j"},
+        {"caf\xE9 ;+exec", "caf\xE9 ;+exec"},
+        {"..", ".."},
+        {"CON", "_CON"},
+        {"nul.txt", "_nul.txt"},
+        {"com1 ", "_com1 "},
+        {"Lpt9", "_Lpt9"},
+        {"COM0", "_COM0"},
+        {"lpt0.tn", "_lpt0.tn"},
+        {"CONIN$", "_CONIN$"},
+        {"conout$ .x", "_conout$ .x"},
+        // The superscript digits, in Latin-1 and in UTF-8.
+        {"COM\xB9", "_COM\xB9"},
+        {"lpt\xB2", "_lpt\xB2"},
+        {"Com\xB3.a", "_Com\xB3.a"},
+        {"COM\xC2\xB9", "_COM\xC2\xB9"},
+        {"console", "console"},
+        {"com10", "com10"},
+        {"COM\xB4", "COM\xB4"},
+        {"conin", "conin"},
+        {"xCON", "xCON"},
+        // Cut to 64 characters; the whole name stays on the file's first line.
+        {std::string(200, 'A'), std::string(64, 'A')},
+        {std::string(64, '\xE9'), std::string(64, '\xE9')},
+        {std::string(63, 'a') + "|b", std::string(63, 'a') + "_"},
     };
     for (const auto& c : cases) {
-        ServerLink link;
-        link.host = "quake.example.org";
-        link.port = 27500;
-        link.name = c.name;
-        EXPECT_EQ(ServerLinkFileName(link, [](const std::string&) { return false; }), c.fileName)
-            << c.name;
+        EXPECT_EQ(Stem(c.name), c.stem) << c.name;
     }
 }
 
-TEST(ServerLinkFileName, NumbersTheNameWhileAnotherServerHasIt) {
-    ServerLink link;
-    link.host = "10.0.0.1";
-    link.name = "Frag?Hall";
-    std::set<std::string> names;
-    const auto taken = [&names](const std::string& name) { return names.count(name) > 0; };
+TEST(ServerLinkFileStem, CutsAndReplacesCharactersNotBytesInADoubleByteCodePage) {
+    const std::string so = "\x83\x5C";   // a trail byte that is '\' alone
+    const std::string bar = "\x83\x7C";  // and one that is '|'
+    const struct {
+        std::string name;
+        std::string stem;
+    } cases[] = {
+        {so + bar, so + bar},
+        {"a\\" + so + "|b", "a_" + so + "_b"},
+        {std::string(63, 'a') + so + "b", std::string(63, 'a') + so},
+        {std::string(64, 'a') + so, std::string(64, 'a')},
+        {[&] {
+             std::string many;
+             for (int i = 0; i < 100; ++i) {
+                 many += so;
+             }
+             return many;
+         }(),
+         [&] {
+             std::string cut;
+             for (int i = 0; i < 64; ++i) {
+                 cut += so;
+             }
+             return cut;
+         }()},
+        // A lead byte with no trail byte must not take the extension's dot.
+        {"ab\x83", "ab_"},
+        {"CON" + so, "CON" + so},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Stem(c.name, ShiftJisLeadByte), c.stem) << c.name;
+    }
+    // The same bytes read as single-byte characters.
+    EXPECT_EQ(Stem("a" + so, Latin1LeadByte), "a\x83_");
+}
 
-    names = {"Frag_Hall.tn"};
-    EXPECT_EQ(ServerLinkFileName(link, taken), "Frag_Hall (2).tn");
-    names = {"Frag_Hall.tn", "Frag_Hall (2).tn", "Frag_Hall (4).tn"};
-    EXPECT_EQ(ServerLinkFileName(link, taken), "Frag_Hall (3).tn");
-    names = {"Frag_Hall (2).tn"};
-    EXPECT_EQ(ServerLinkFileName(link, taken), "Frag_Hall.tn");
-
-    int asked = 0;
-    EXPECT_EQ(ServerLinkFileName(link,
-                                 [&asked](const std::string&) {
-                                     ++asked;
-                                     return true;
-                                 }),
-              std::nullopt);
-    EXPECT_EQ(asked, 1000);
+TEST(NumberedFileName, PutsTheNumberBeforeTheExtensionFromTheSecondOn) {
+    EXPECT_EQ(NumberedFileName("Frag Hall", ".tn", 1), "Frag Hall.tn");
+    EXPECT_EQ(NumberedFileName("Frag Hall", ".tn", 2), "Frag Hall (2).tn");
+    EXPECT_EQ(NumberedFileName("a.b", ".TN", 1000), "a.b (1000).TN");
+    EXPECT_EQ(NumberedFileName("notes", "", 3), "notes (3)");
 }
 
 TEST(ServerCheckLink, EncodesTheNameAsUtf8AndReadsBackAsTheSameServer) {
@@ -256,33 +300,70 @@ TEST(ServerCheckLink, EncodesTheNameAsUtf8AndReadsBackAsTheSameServer) {
         std::string port;
         std::string name;
         std::string link;
+        std::string readName;  // the name the link carries back
     } cases[] = {
-        {"192.168.0.10", "26000", "My Server", "tarnel://check/192.168.0.10:26000/My%20Server"},
+        {"192.168.0.10", "26000", "My Server", "tarnel://check/192.168.0.10:26000/My%20Server",
+         "My Server"},
         {"quake.example.org", "27500", "caf\xE9",
-         "tarnel://check/quake.example.org:27500/caf%C3%A9"},
+         "tarnel://check/quake.example.org:27500/caf%C3%A9", "caf\xE9"},
         {"10.0.0.1", "26000", "a\"b<c>&d;e+f/g\\h%i'j",
-         "tarnel://check/10.0.0.1:26000/a%22b%3Cc%3E%26d%3Be%2Bf%2Fg%5Ch%25i%27j"},
-        {"10.0.0.1", "26000", "Az09-._~", "tarnel://check/10.0.0.1:26000/Az09-._~"},
-        {"10.0.0.1", "26000", "", "tarnel://check/10.0.0.1:26000"},
+         "tarnel://check/10.0.0.1:26000/a%22b%3Cc%3E%26d%3Be%2Bf%2Fg%5Ch%25i%27j",
+         "a\"b<c>&d;e+f/g\\h%i'j"},
+        {"10.0.0.1", "26000", "Az09-._~", "tarnel://check/10.0.0.1:26000/Az09-._~", "Az09-._~"},
+        {"10.0.0.1", "26000", "", "tarnel://check/10.0.0.1:26000", ""},
+        // What the grammar allows, written as it allows it.
+        {"127.000.000.001", "026000", "n", "tarnel://check/127.0.0.1:26000/n", "n"},
+        {"010.0.00.255", "00001", "n", "tarnel://check/10.0.0.255:1/n", "n"},
+        {"10.0.0.1", "26000",
+         "a\tb\x01"
+         "c\x7F",
+         "tarnel://check/10.0.0.1:26000/abc%7F", "abc\x7F"},
+        {"10.0.0.1", "26000", std::string(201, 'x'),
+         "tarnel://check/10.0.0.1:26000/" + std::string(200, 'x'), std::string(200, 'x')},
+        {"10.0.0.1", "26000", std::string(201, '\xE9'),
+         "tarnel://check/10.0.0.1:26000/" + Repeated("%C3%A9", 200), std::string(200, '\xE9')},
+        // A browser resolves "." and ".." away, encoded or not: the link goes without them.
+        {"10.0.0.1", "26000", "..", "tarnel://check/10.0.0.1:26000", ""},
+        {"10.0.0.1", "26000", ".", "tarnel://check/10.0.0.1:26000", ""},
+        {"10.0.0.1", "26000", "\x01.", "tarnel://check/10.0.0.1:26000", ""},
+        {"10.0.0.1", "26000", "...", "tarnel://check/10.0.0.1:26000/...", "..."},
+        {"10.0.0.1", "26000", "\t", "tarnel://check/10.0.0.1:26000", ""},
     };
     for (const auto& c : cases) {
-        const std::string link = ServerCheckLink(c.ip, c.port, c.name, Latin1ToUtf8);
-        EXPECT_EQ(link, c.link) << c.name;
-        const std::optional<ServerLink> read = Parse(link);
-        ASSERT_TRUE(read) << link;
+        const std::optional<std::string> link = ServerCheckLink(c.ip, c.port, c.name, Latin1ToUtf8);
+        ASSERT_EQ(link, c.link) << c.name;
+        const std::optional<ServerLink> read = Parse(*link);
+        ASSERT_TRUE(read) << *link;
         EXPECT_EQ(read->verb, LinkVerb::Check);
-        EXPECT_EQ(read->host, c.ip);
-        EXPECT_EQ(std::to_string(read->port), c.port);
-        EXPECT_EQ(read->name, c.name);
+        EXPECT_EQ(read->host, LinkHost(c.ip));
+        EXPECT_EQ(read->port, LinkPort(c.port));
+        EXPECT_EQ(read->name, c.readName);
     }
 }
 
-// A server file off the web can hold anything: its link is then one no handler takes.
-TEST(ServerCheckLink, EncodesAHostileIpAndPortIntoALinkThatIsRefused) {
-    const std::string link =
-        ServerCheckLink("1.2.3.4/x\" onclick=\"y", "26000 /z", "n", Latin1ToUtf8);
-    EXPECT_EQ(link, "tarnel://check/1.2.3.4%2Fx%22%20onclick%3D%22y:26000%20%2Fz/n");
-    EXPECT_FALSE(Parse(link));
+// A server file off the web can hold anything: a file that can give no valid link gives none.
+TEST(ServerCheckLink, GivesNoLinkForAFileWithoutAnAddressOrAPort) {
+    const std::pair<std::string, std::string> refused[] = {
+        {"", "26000"},
+        {"10.0.0.1", ""},
+        {"1.2.3.4/x\" onclick=\"y", "26000"},
+        {"10.0.0.1", "26000 /z"},
+        {"10.0.0.1", "0"},
+        {"10.0.0.1", "000"},
+        {"10.0.0.1", "65536"},
+        {"10.0.0.1", "-1"},
+        {"10.0.0.1", "99999999999999999999"},
+        {"256.0.0.1", "26000"},
+        {"1.2.3", "26000"},
+        {"1.2.3.4.5", "26000"},
+        {"1..2.3", "26000"},
+        {"1234.2.3.4", "26000"},
+        {"h\xE9te.example", "26000"},
+        {"-bad.example", "26000"},
+    };
+    for (const auto& [ip, port] : refused) {
+        EXPECT_EQ(ServerCheckLink(ip, port, "n", Latin1ToUtf8), std::nullopt) << ip << ":" << port;
+    }
 }
 
 }  // namespace

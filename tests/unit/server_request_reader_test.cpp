@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -209,6 +210,48 @@ TEST_F(ReadServerRequestTest, AFileOpenedFromTheServerDirectoryStaysIntact) {
     const std::vector<FakeFiles::CopyCall> copies = {{path, path}};
     EXPECT_EQ(files.copies, copies);
     EXPECT_EQ(files.files[path], kGoodFile);
+    EXPECT_EQ(Count("192.168.0.10:26000"), "0");
+}
+
+// The short alias of another server's file names it too: that file is never replaced, and the
+// copy takes a free name of its own series. A file of exactly the copy's name is updated.
+TEST_F(ReadServerRequestTest, ACopyNeverReplacesAFileOfAnotherLongName) {
+    const std::string friday = kServerDir + "Friday Deathmatch Server.tn";
+    const std::string fridayBytes = "Friday\r\n10.1.1.1\r\n26000\r\n";
+    const struct {
+        const char* opened;        // its name in c:\in\ (its long name there)
+        std::string alreadyFiled;  // a file of that name in the server directory, if any
+        std::string copy;          // where the copy lands
+    } cases[] = {
+        {"FRID~YLM.TN", "", kServerDir + "FRID~YLM (2).TN"},
+        {"notes", "", kServerDir + "notes"},
+        {"mine.tn", kServerDir + "mine.tn", kServerDir + "mine.tn"},
+    };
+    for (const auto& c : cases) {
+        files = FakeFiles();
+        files.files[friday] = fridayBytes;
+        files.aliases[FakeFiles::FoldedName(kServerDir + "FRID~YLM.TN")] = friday;
+        if (!c.alreadyFiled.empty()) {
+            files.files[c.alreadyFiled] = "old";
+        }
+        const std::string opened = std::string("c:\\in\\") + c.opened;
+        files.files[opened] = kGoodFile;
+        EXPECT_TRUE(Read({opened}).valid) << c.opened;
+        EXPECT_EQ(files.files[friday], fridayBytes) << c.opened;
+        EXPECT_EQ(files.files[c.copy], kGoodFile) << c.opened;
+        EXPECT_EQ(files.openWriters, 0) << c.opened;
+    }
+}
+
+TEST_F(ReadServerRequestTest, AnAliasedCopyWithoutAFreeNameIsLeftOut) {
+    const std::string friday = kServerDir + "Friday Deathmatch Server.tn";
+    files.files[friday] = "Friday\r\n10.1.1.1\r\n26000\r\n";
+    files.aliases[FakeFiles::FoldedName(kServerDir + "FRID~YLM.TN")] = friday;
+    files.failures[kServerDir + "FRID~YLM (2).TN"] = {0, FakeFiles::kAccessDenied};
+    files.files["c:\\in\\FRID~YLM.TN"] = kGoodFile;
+    const std::map<std::string, std::string> before = files.files;
+    EXPECT_TRUE(Read({"c:\\in\\FRID~YLM.TN"}).valid);
+    EXPECT_EQ(files.files, before);
     EXPECT_EQ(Count("192.168.0.10:26000"), "0");
 }
 

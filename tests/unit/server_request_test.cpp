@@ -96,14 +96,16 @@ struct LinkCase {
     std::string address;
 };
 
-// The link takes nothing from around it: neither switches nor path pieces.
-TEST(ParseServerRequest, ALinkRequestIsTheOneArgumentAfterItsSwitch) {
+// The link takes nothing from before it, neither switches nor path pieces; what follows it is
+// the rest of an address the shell split.
+TEST(ParseServerRequest, ALinkRequestIsWhatFollowsItsSwitch) {
     const std::vector<LinkCase> cases = {
         {"/U \"tarnel://connect/q.example.net\"", "tarnel://connect/q.example.net"},
         {"/u tarnel://check/10.0.0.1:26001/A", "tarnel://check/10.0.0.1:26001/A"},
         // A quote in the address ends the shell's quoted argument early.
-        {"/U \"tarnel://connect/x\" /F1 \"/E\"", "tarnel://connect/x"},
-        {"/C /N /F2 c:\\s.tn /U tarnel://connect/x /U other", "tarnel://connect/x"},
+        {"/U \"tarnel://connect/h:26402/a\" /E\"", "tarnel://connect/h:26402/a /E"},
+        {"/U \"tarnel://connect/x\" /F1 \"/E\"", "tarnel://connect/x /F1 /E"},
+        {"/C /N /F2 c:\\s.tn /U tarnel://connect/x /U other", "tarnel://connect/x /U other"},
         {"/U /C", "/C"},
         {"/U", ""},
         // An empty argument ends the list before the address.

@@ -153,7 +153,7 @@ protected:
     FakeQueryNetwork network;
     Settings settings;
     Startup startup{{profile, files, browser, dialogs, windows, process, registry, statistics,
-                     clock, kProgram, Utf8ToLatin1, Latin1ToUtf8, &network}};
+                     clock, kProgram, Utf8ToLatin1, Latin1ToUtf8, Latin1LeadByte, &network}};
 };
 
 TEST_F(StartupTest, FirstRunAsksForBothSettingsAndOpensTheWindowForANewServer) {
@@ -435,27 +435,6 @@ TEST_F(StartupTest, BindWritesTheKeyScriptBeforeTheBoxAndTheListBeforeTheEnd) {
     EXPECT_EQ(profile.StoredCount("10.0.0.1:26001"), "0");
 }
 
-TEST_F(StartupTest, AKeyScriptThatCannotBeWrittenLeavesTheEditorOpen) {
-    files.files[kFile] = kGood;
-    files.failures[kScripts + "f3.cfg"] = {0, 3};
-    EXPECT_THROW(Run({kFile, "/F3"}), IoError);
-    EXPECT_TRUE(registry.values.empty());
-    EXPECT_TRUE(dialogs.log.empty());
-    EXPECT_TRUE(log.empty());
-    EXPECT_EQ(Name(), "Deathmatch");
-    EXPECT_TRUE(startup.LeavesMainWindow());
-}
-
-TEST_F(StartupTest, AFailedLaunchStopsBeforeThePauseAndTheEnd) {
-    files.files[kFile] = kGood;
-    files.failures[kScripts + "slist.cfg"] = {0, 3};
-    EXPECT_THROW(Run({kFile}), IoError);
-    const std::vector<std::string> shown = {"status window", "status: Writing config-file.."};
-    EXPECT_EQ(log, shown);
-    EXPECT_FALSE(startup.LeavesMainWindow());
-    EXPECT_EQ(profile.StoredCount("10.0.0.1:26001"), "0");
-}
-
 // The fakes set to fail one step after the request is carried out.
 struct LateFailureCase {
     const char* name;
@@ -541,24 +520,11 @@ TEST_P(StartupLateFailureTest, IsReportedAndTheRoadStillEnds) {
 INSTANTIATE_TEST_SUITE_P(Roads, StartupLateFailureTest, ::testing::ValuesIn(kLateFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Before Quake has started the road stops at the error: the status window stays with the step
-// that failed, and no end is requested.
-TEST_F(StartupTest, AQuakeThatDidNotStartStopsTheRoadWhereItFailed) {
-    files.files[kFile] = kGood;
-    process.refuseStart = "The system cannot find the file specified.";
-    EXPECT_THROW(Run({kFile}), StartError);
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), "directory: c:\\quake\\");
-    EXPECT_EQ(std::count(log.begin(), log.end(), "end"), 0);
-    EXPECT_TRUE(registry.values.empty());
-    EXPECT_FALSE(startup.LeavesMainWindow());
-    EXPECT_EQ(profile.StoredCount("10.0.0.1:26001"), "0");
-}
-
-TEST_F(StartupTest, AFailedStepStopsStartUpBeforeAnyRoad) {
+// The editor's road leaves the main window to the user after a failure.
+TEST_F(StartupTest, AFailedStepBeforeTheEditorLeavesTheMainWindow) {
     files.files[kFile] = kGood;
     profile.refuseWrites = true;
-    EXPECT_THROW(Run({kFile}), WriteError);
+    EXPECT_THROW(Run({kFile, "/E"}), WriteError);
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(registry.values.empty());
     EXPECT_EQ(Heading(), "New server");
@@ -631,9 +597,9 @@ const LinkCase kLinks[] = {
      {kStatusPage},
      "10.0.0.1:26001",
      "0"},
-    // Switches around the address, as a hostile page might get them there, change nothing.
-    {"SwitchesBesideTheLinkAreIgnored",
-     {"/E", "/F1", "/U", "tarnel://connect/10.0.0.1:26001/My%20Server", "/C", "/N"},
+    // Switches before the address, as a hostile page might get them there, change nothing.
+    {"SwitchesBeforeTheLinkAreIgnored",
+     {"/E", "/F1", "/C", "/N", "/U", "tarnel://connect/10.0.0.1:26001/My%20Server"},
      {},
      kLinked,
      {{kLinked, kLinkedBytes}},
@@ -684,9 +650,10 @@ TEST_F(StartupTest, ARefusedLinkShowsOneBoxAndDoesNothingElse) {
         FakeWindows freshWindows{freshLog};
         FakeProcess freshProcess{freshLog};
         Startup fresh{{freshProfile, freshFiles, browser, freshDialogs, freshWindows, freshProcess,
-                       freshRegistry, statistics, clock, kProgram, Utf8ToLatin1, Latin1ToUtf8}};
+                       freshRegistry, statistics, clock, kProgram, Utf8ToLatin1, Latin1ToUtf8,
+                       Latin1LeadByte}};
         Settings empty;
-        fresh.Run(empty, {"/U", address, "c:\\in\\my.server.tn"});
+        fresh.Run(empty, {"/U", address});
         EXPECT_EQ(freshDialogs.log,
                   std::vector<std::string>{"warning: " + NotAServerLinkText(address)})
             << address;
@@ -699,14 +666,96 @@ TEST_F(StartupTest, ARefusedLinkShowsOneBoxAndDoesNothingElse) {
     EXPECT_TRUE(browser.addresses.empty());
 }
 
-// The file is written whole or not at all, and the error stops start-up before any road.
-TEST_F(StartupTest, ALinkedFileThatCannotBeWrittenStopsBeforeAnyRoad) {
-    files.refuseRenames = true;
-    EXPECT_THROW(Run({"/U", "tarnel://connect/10.0.0.1:26001/My%20Server"}), IoError);
+// A quote in the address made the shell split it: the program must not act on the part before.
+TEST_F(StartupTest, AnAddressSplitByAQuoteIsRefusedWhole) {
+    Run({"/U", "tarnel://connect/10.0.0.1:26402/a", "/E"});
+    EXPECT_EQ(dialogs.log,
+              std::vector<std::string>{"warning: " +
+                                       NotAServerLinkText("tarnel://connect/10.0.0.1:26402/a /E")});
+    EXPECT_EQ(log, std::vector<std::string>{"end"});
     EXPECT_TRUE(files.files.empty());
-    EXPECT_TRUE(log.empty());
-    EXPECT_EQ(profile.StoredCount("10.0.0.1:26001"), std::nullopt);
 }
+
+// The fakes set to fail one step before the request is carried out.
+struct EarlyFailureCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::function<void(FakeFiles&, FakeProfile&, FakeProcess&)> fail;
+    std::vector<std::string> effects;  // the log's last entries
+};
+
+const std::string kRefusedSeed = "error: " + std::string(WriteError("tnstat.ini").what());
+
+const EarlyFailureCase kEarlyFailures[] = {
+    {"StatisticsBeforeTheLaunch",
+     {kFile},
+     [](FakeFiles&, FakeProfile& profile, FakeProcess&) { profile.refuseWrites = true; },
+     {kRefusedSeed, "end"}},
+    {"StatisticsBeforeTheCheck",
+     {kFile, "/C"},
+     [](FakeFiles&, FakeProfile& profile, FakeProcess&) { profile.refuseWrites = true; },
+     {kRefusedSeed, "end"}},
+    {"StatisticsBeforeTheBind",
+     {kFile, "/F2"},
+     [](FakeFiles&, FakeProfile& profile, FakeProcess&) { profile.refuseWrites = true; },
+     {kRefusedSeed, "end"}},
+    {"ScriptsBeforeTheLaunch",
+     {kFile},
+     [](FakeFiles& files, FakeProfile&, FakeProcess&) {
+         files.failures[kScripts + "slist.cfg"] = {0, 3};
+     },
+     {"status: Writing config-file..", "create: c:\\quake\\id1\\slist.cfg",
+      "error: " + std::string(IoError(3).what()), "end"}},
+    {"QuakeThatDidNotStart",
+     {kFile},
+     [](FakeFiles&, FakeProfile&, FakeProcess& process) {
+         process.refuseStart = "The system cannot find the file specified.";
+     },
+     {"directory: c:\\quake\\",
+      "error: " + std::string(StartError("c:\\quake\\q95.bat +exec tnrun.cfg",
+                                         "The system cannot find the file specified.")
+                                  .what()),
+      "end"}},
+    {"KeyScriptOfTheBind",
+     {kFile, "/F3"},
+     [](FakeFiles& files, FakeProfile&, FakeProcess&) {
+         files.failures[kScripts + "f3.cfg"] = {0, 3};
+     },
+     {"create: c:\\quake\\id1\\f3.cfg", "error: " + std::string(IoError(3).what()), "end"}},
+    {"PageBeforeTheBind",
+     {kFile, "/F3"},
+     [](FakeFiles& files, FakeProfile&, FakeProcess&) { files.refuseRenames = true; },
+     {kPage, "error: " + std::string(IoError(5).what()), "end"}},
+    {"LinkedFileThatCannotBeWritten",
+     {"/U", "tarnel://connect/10.0.0.2:26001/My%20Server"},
+     [](FakeFiles& files, FakeProfile&, FakeProcess&) {
+         files.failures[kLinked] = {0, 5};
+     },
+     {"create: " + kLinked, "error: " + std::string(ServerFileError(kLinked, 5).what()), "end"}},
+};
+
+class StartupEarlyFailureTest : public StartupTest,
+                                public ::testing::WithParamInterface<EarlyFailureCase> {};
+
+// A road that ends the program ends it after a failure too: the box, then the end, with nothing
+// registered and no window left that cannot be closed.
+TEST_P(StartupEarlyFailureTest, IsReportedAndTheProgramEnds) {
+    const EarlyFailureCase& failure = GetParam();
+    files.files[kFile] = kGood;
+    files.log = &log;
+    failure.fail(files, profile, process);
+    Run(failure.arguments);
+    const std::vector<std::string> effects = Effects(log);
+    ASSERT_GE(effects.size(), failure.effects.size());
+    EXPECT_EQ(std::vector<std::string>(effects.end() - failure.effects.size(), effects.end()),
+              failure.effects);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "end"), 1);
+    EXPECT_TRUE(registry.values.empty());
+    EXPECT_FALSE(startup.LeavesMainWindow());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, StartupEarlyFailureTest, ::testing::ValuesIn(kEarlyFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarnel

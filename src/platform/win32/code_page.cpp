@@ -51,3 +51,11 @@ std::string AnsiToUtf8(std::string_view ansi) {
 }
 
 }  // namespace tarnel
+
+namespace tarnel {
+
+bool IsAnsiLeadByte(char byte) {
+    return IsDBCSLeadByte(static_cast<BYTE>(byte)) != FALSE;
+}
+
+}  // namespace tarnel

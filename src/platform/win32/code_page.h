@@ -13,4 +13,7 @@ std::string Utf8ToAnsi(std::string_view utf8);
 // The ANSI text in UTF-8; empty when the system refuses the text.
 std::string AnsiToUtf8(std::string_view ansi);
 
+// True for a byte that begins a two-byte character of the ANSI code page.
+bool IsAnsiLeadByte(char byte);
+
 }  // namespace tarnel

@@ -115,6 +115,20 @@ std::unique_ptr<FileWriter> Win32Files::Create(const std::string& path) {
     return std::make_unique<Win32FileWriter>(std::move(file));
 }
 
+std::unique_ptr<FileWriter> Win32Files::CreateNew(const std::string& path) {
+    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+        const DWORD error = GetLastError();
+        throw IoError(error == ERROR_ALREADY_EXISTS ? DWORD(kFileExistsCode) : error);
+    }
+    // A device name opens the device; nothing may be written to it.
+    if (GetFileType(file.Get()) != FILE_TYPE_DISK) {
+        throw IoError(kNotADiskFileCode);
+    }
+    return std::make_unique<Win32FileWriter>(std::move(file));
+}
+
 std::vector<DirectoryEntry> Win32Files::List(const std::string& pattern) {
     std::vector<DirectoryEntry> entries;
     WIN32_FIND_DATAA found;

@@ -11,6 +11,7 @@ public:
                     const std::function<bool(std::string_view)>& sink) override;
     bool Copy(const std::string& from, const std::string& to) override;
     std::unique_ptr<FileWriter> Create(const std::string& path) override;
+    std::unique_ptr<FileWriter> CreateNew(const std::string& path) override;
     std::unique_ptr<CopyLock> Lock(const std::string& path) override;
     std::vector<DirectoryEntry> List(const std::string& pattern) override;
     void Rename(const std::string& from, const std::string& to) override;
