@@ -9,7 +9,7 @@
 #include "app/server_request_reader.h"
 #include "core/errors.h"
 #include "core/favourites_page.h"
-#include "core/server_file.h"
+#include "core/server_file_text.h"
 #include "core/text.h"
 #include "platform/replace_file.h"
 
@@ -26,13 +26,13 @@ bool IsLinkedServer(const ServerEntry& entry, const ServerLink& link) {
 
 std::optional<std::string> ExistingServerFile(const ServerLink& link, const std::string& serverDir,
                                               const std::vector<DirectoryEntry>& listed,
-                                              Files& files) {
+                                              Files& files, const AnsiCodePage& codePage) {
     for (const DirectoryEntry& found : listed) {
         if (found.directory) {
             continue;
         }
         const std::string path = serverDir + found.name;
-        const std::optional<ServerEntry> entry = ReadServerEntry(files, path);
+        const std::optional<ServerEntry> entry = ReadServerEntry(files, path, codePage);
         if (entry && IsLinkedServer(*entry, link)) {
             return path;
         }
@@ -42,7 +42,8 @@ std::optional<std::string> ExistingServerFile(const ServerLink& link, const std:
 
 // A directory of that name takes it as well as a file does, in any letter case.
 std::string NewServerFile(const ServerLink& link, const std::string& serverDir,
-                          const std::vector<DirectoryEntry>& listed, Files& files) {
+                          const std::vector<DirectoryEntry>& listed, Files& files,
+                          const AnsiCodePage& codePage) {
     std::set<std::string> taken;
     for (const DirectoryEntry& found : listed) {
         taken.insert(UpcaseText(found.name));
@@ -56,22 +57,23 @@ std::string NewServerFile(const ServerLink& link, const std::string& serverDir,
     const ServerEntry entry{link.name.empty() ? link.host + ":" + port : link.name, link.host,
                             port};
     const std::string path = serverDir + *name;
-    ReplaceFileBytes(files, path, FormatServerFile(entry));
+    ReplaceFileBytes(files, path, EncodeServerFile(entry, codePage));
     return path;
 }
 
 }  // namespace
 
-ServerRequest ServerLinkRequest(const ServerLink& link, const std::string& serverDir,
-                                Files& files) {
+ServerRequest ServerLinkRequest(const ServerLink& link, const std::string& serverDir, Files& files,
+                                const AnsiCodePage& codePage) {
     ServerRequest request;
     {
         // Two links to one new server, followed together, make one file.
         const auto held = files.Lock(serverDir + kServerFilePattern);
         const std::vector<DirectoryEntry> listed = files.List(serverDir + kServerFilePattern);
         const std::optional<std::string> existing =
-            ExistingServerFile(link, serverDir, listed, files);
-        request.filePath = existing ? *existing : NewServerFile(link, serverDir, listed, files);
+            ExistingServerFile(link, serverDir, listed, files, codePage);
+        request.filePath =
+            existing ? *existing : NewServerFile(link, serverDir, listed, files, codePage);
     }
     request.checkFlag = link.verb == LinkVerb::Check;
     return request;

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "core/ansi_code_page.h"
 #include "core/server_link.h"
 #include "core/server_request.h"
 #include "platform/files.h"
@@ -15,6 +16,7 @@ namespace tarnel {
 // "HOST:PORT". The request opens that file as the shell's open command would; a check link adds
 // "/C". Server files that cannot be read are passed over. A file that cannot be written throws
 // its IoError, as do a refused search of the directory and a name numbered past a thousand.
-ServerRequest ServerLinkRequest(const ServerLink& link, const std::string& serverDir, Files& files);
+ServerRequest ServerLinkRequest(const ServerLink& link, const std::string& serverDir, Files& files,
+                                const AnsiCodePage& codePage);
 
 }  // namespace tarnel

@@ -37,13 +37,17 @@ std::string HtmlEscaped(std::string_view text) {
     return result;
 }
 
-std::string PercentEncoded(std::string_view text) {
+namespace {
+
+// Every byte that `keep` refuses as "%" and two capital hex digits.
+template <typename Keep>
+std::string Encoded(std::string_view text, Keep keep) {
     static constexpr char kHexDigits[] = "0123456789ABCDEF";
     std::string result;
     result.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (IsUnreserved(byte)) {
+        if (keep(byte)) {
             result += c;
         } else {
             result += '%';
@@ -52,6 +56,16 @@ std::string PercentEncoded(std::string_view text) {
         }
     }
     return result;
+}
+
+}  // namespace
+
+std::string PercentEncoded(std::string_view text) {
+    return Encoded(text, IsUnreserved);
+}
+
+std::string FileAddressText(std::string_view path) {
+    return HtmlEscaped(Encoded(path, [](unsigned char byte) { return byte < 0x80; }));
 }
 
 }  // namespace tarnel

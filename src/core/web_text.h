@@ -12,4 +12,8 @@ std::string HtmlEscaped(std::string_view text);
 // Every byte but the ASCII letters, digits and "-._~" as "%" and two capital hex digits.
 std::string PercentEncoded(std::string_view text);
 
+// A path as it stands in a page's link: every byte above 127 written as "%" and two capital hex
+// digits (UTF-8, as browsers read a file address), then HTML-escaped; ASCII stays as it is.
+std::string FileAddressText(std::string_view path);
+
 }  // namespace tarnel

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/win32/code_page.h"
 #include "ui/window_text.h"
 
 namespace tarnel::ui {
@@ -66,8 +67,8 @@ void DrawToolButton(const DRAWITEMSTRUCT& item, COLORREF textColor) {
     }
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, textColor);
-    std::string text = WindowText(item.hwndItem);
-    DrawTextA(item.hDC, text.c_str(), int(text.size()), &rect,
+    const std::wstring text = Wide(WindowText(item.hwndItem));
+    DrawTextW(item.hDC, text.c_str(), int(text.size()), &rect,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 

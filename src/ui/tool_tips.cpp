@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include "platform/win32/code_page.h"
 #include "ui/application.h"
 
 namespace tarnel::ui {
@@ -23,17 +24,18 @@ void InitializeToolTipClass() {
 void ToolTips::Add(HWND form, HWND control, const char* hint) {
     if (!window_) {
         InitializeToolTipClass();
-        window_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+        window_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form,
                                   nullptr, Application::Instance().Module(), nullptr);
     }
-    TOOLINFOA info = {};
+    std::wstring text = Wide(hint);
+    TOOLINFOW info = {};
     info.cbSize = sizeof info;
     info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     info.hwnd = form;
     info.uId = reinterpret_cast<UINT_PTR>(control);
-    info.lpszText = const_cast<char*>(hint);
-    SendMessageA(window_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    info.lpszText = &text[0];
+    SendMessageW(window_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 }  // namespace tarnel::ui

@@ -25,7 +25,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 }
 
 const std::vector<std::string> kOpening = {
-    R"(<!DOCTYPE HTML PUBLIC "-//IETF//DTD HTML//EN"><html><head><meta http-equiv="Content-Type" content="text/html; charset=iso-8859-1"><meta name="GENERATOR" content="tarnel"><title>Tarnel favourites</title>)",
+    R"(<!DOCTYPE HTML PUBLIC "-//IETF//DTD HTML//EN"><html><head><meta http-equiv="Content-Type" content="text/html; charset=utf-8"><meta name="GENERATOR" content="tarnel"><title>Tarnel favourites</title>)",
     R"(</head><body bgcolor="#000000" text="#FFFFFF" link="#FF0000" vlink="#800000" topmargin="0" leftmargin="0"> <table border="0" cellpadding="0" cellspacing="0"> <tr> <td><img src="file://C:\Tarnel\servers.GIF" width="395" height="67"></td> </tr> <tr>)",
     R"(<td><table border="0" cellspacing="4">)",
 };
