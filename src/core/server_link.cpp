@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/unicode.h"
 #include "core/web_text.h"
 
 namespace tarnel {
@@ -156,43 +157,9 @@ std::optional<std::string> PercentDecoded(std::string_view text) {
     return result;
 }
 
-// The number of characters of well-formed UTF-8 (no overlong forms, surrogates or values past
-// U+10FFFF); nothing for anything else.
+// The number of characters of well-formed UTF-8; nothing for anything else.
 std::optional<std::size_t> Utf8Characters(std::string_view text) {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++characters) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        std::uint32_t value = 0;
-        std::uint32_t least = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, value = lead & 0x1F, least = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, value = lead & 0x0F, least = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, value = lead & 0x07, least = 0x10000;
-        } else {
-            return std::nullopt;
-        }
-        if (text.size() - i < length) {
-            return std::nullopt;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return std::nullopt;
-            }
-            value = (value << 6) | (next & 0x3F);
-        }
-        if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-            return std::nullopt;
-        }
-        i += length;
-    }
-    return characters;
+    return Utf8CharacterCount(text);
 }
 
 bool HasControlByte(std::string_view text) {

@@ -109,6 +109,16 @@ std::optional<std::string> Utf16ToUtf8(std::u16string_view utf16) {
     return out;
 }
 
+std::optional<std::size_t> Utf8CharacterCount(std::string_view utf8) {
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < utf8.size(); ++characters) {
+        if (!NextCodePoint(utf8, at)) {
+            return std::nullopt;
+        }
+    }
+    return characters;
+}
+
 bool IsUtf8BeyondAscii(std::string_view text) {
     bool beyond = false;
     for (std::size_t at = 0; at < text.size();) {

@@ -14,6 +14,9 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8);
 // The UTF-16 text in UTF-8; nothing when it holds an unpaired surrogate.
 std::optional<std::string> Utf16ToUtf8(std::u16string_view utf16);
 
+// The number of characters of well-formed UTF-8; nothing for anything else.
+std::optional<std::size_t> Utf8CharacterCount(std::string_view utf8);
+
 // True when the text is well-formed UTF-8 and holds at least one byte above 127.
 bool IsUtf8BeyondAscii(std::string_view text);
 

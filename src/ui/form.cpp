@@ -12,6 +12,7 @@
 #include "core/access_keys.h"
 #include "platform/win32/code_page.h"
 #include "ui/application.h"
+#include "ui/common_controls.h"
 #include "ui/control_styles.h"
 #include "ui/messages.h"
 #include "ui/outlined_label.h"
@@ -36,7 +37,7 @@ LRESULT CALLBACK ExitWatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             SendMessageW(form, kFocusLeftMessage, 0, reinterpret_cast<LPARAM>(hwnd));
         }
     }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    return DefaultSubclassProcedure(hwnd, message, wParam, lParam);
 }
 
 }  // namespace
@@ -106,7 +107,7 @@ void Form::CreateControls() {
             SendMessageW(child, EM_LIMITTEXT, 0, 0);  // no limit beyond the system's own
         }
         if (c.tabOrder != kNoTabStop) {
-            SetWindowSubclass(child, ExitWatch, kExitSubclassId, 0);
+            SubclassControl(child, ExitWatch, kExitSubclassId, 0);
         }
         if (c.kind == ControlKind::ToolButton) {
             MakeToolButton(child);

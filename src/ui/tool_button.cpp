@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/win32/code_page.h"
+#include "ui/common_controls.h"
 #include "ui/window_text.h"
 
 namespace tarnel::ui {
@@ -30,18 +31,18 @@ LRESULT CALLBACK ToolButtonWatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             if (!mouseOver) {
                 TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, hwnd, 0};
                 TrackMouseEvent(&track);
-                SetWindowSubclass(hwnd, ToolButtonWatch, id, 1);
+                SubclassControl(hwnd, ToolButtonWatch, id, 1);
                 InvalidateRect(hwnd, nullptr, FALSE);
             }
             break;
         case WM_MOUSELEAVE:
-            SetWindowSubclass(hwnd, ToolButtonWatch, id, 0);
+            SubclassControl(hwnd, ToolButtonWatch, id, 0);
             InvalidateRect(hwnd, nullptr, FALSE);
             break;
         default:
             break;
     }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    return DefaultSubclassProcedure(hwnd, message, wParam, lParam);
 }
 
 bool UnderMouse(HWND hwnd) {
@@ -52,7 +53,7 @@ bool UnderMouse(HWND hwnd) {
 }  // namespace
 
 void MakeToolButton(HWND button) {
-    SetWindowSubclass(button, ToolButtonWatch, kToolButtonSubclassId, 0);
+    SubclassControl(button, ToolButtonWatch, kToolButtonSubclassId, 0);
 }
 
 void DrawToolButton(const DRAWITEMSTRUCT& item, COLORREF textColor) {

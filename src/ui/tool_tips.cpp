@@ -5,6 +5,7 @@
 
 #include "platform/win32/code_page.h"
 #include "ui/application.h"
+#include "ui/common_controls.h"
 
 namespace tarnel::ui {
 
@@ -12,10 +13,7 @@ namespace {
 
 // Once per process, before the first tool-tip window: the class is registered by this call.
 void InitializeToolTipClass() {
-    static const bool done = [] {
-        INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
-        return InitCommonControlsEx(&controls) != FALSE;
-    }();
+    static const bool done = InitializeCommonControls(ICC_BAR_CLASSES);
     (void)done;
 }
 

@@ -12,6 +12,9 @@ namespace tarnel {
 
 namespace {
 
+// Loaded at the first registration: a launch needs no registry.
+constexpr const char* kAdvapi = "advapi32.dll";
+
 class Win32RegistryKey : public RegistryKey {
 public:
     explicit Win32RegistryKey(RegistryKeyHandle key) : key_(std::move(key)) {}
@@ -28,8 +31,9 @@ public:
 
 private:
     bool Set(const std::string& name, DWORD type, const BYTE* data, std::size_t size) {
-        return RegSetValueExW(key_.Get(), Wide(name).c_str(), 0, type, data, DWORD(size)) ==
-               ERROR_SUCCESS;
+        static const auto set = SystemFunction<decltype(RegSetValueExW)>(kAdvapi, "RegSetValueExW");
+        return set &&
+               set(key_.Get(), Wide(name).c_str(), 0, type, data, DWORD(size)) == ERROR_SUCCESS;
     }
 
     RegistryKeyHandle key_;
@@ -47,8 +51,10 @@ std::unique_ptr<RegistryKey> Win32Registry::CreateKey(RegistryRoot root, const s
         subkey = "Software\\Classes\\" + path;
     }
     HKEY key = nullptr;
-    if (RegCreateKeyExW(base, Wide(subkey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    static const auto create =
+        SystemFunction<decltype(RegCreateKeyExW)>(kAdvapi, "RegCreateKeyExW");
+    if (!create || create(base, Wide(subkey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                          KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
         return nullptr;
     }
     return std::make_unique<Win32RegistryKey>(RegistryKeyHandle(key));
