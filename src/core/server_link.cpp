@@ -124,37 +124,13 @@ bool IsPlainNameCharacter(char c) {
            std::string_view("-._~!$&()*,=:@").find(c) != std::string_view::npos;
 }
 
-int HexValue(char c) {
-    if (IsDigit(c)) {
-        return c - '0';
-    }
-    const char lower = Lower(c);
-    return (lower >= 'a' && lower <= 'f') ? lower - 'a' + 10 : -1;
-}
-
 std::optional<std::string> PercentDecoded(std::string_view text) {
-    std::string result;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '%') {
-            if (!IsPlainNameCharacter(c)) {
-                return std::nullopt;
-            }
-            result += c;
-            continue;
-        }
-        if (i + 2 >= text.size()) {
+    for (const char c : text) {
+        if (c != '%' && !IsPlainNameCharacter(c)) {
             return std::nullopt;
         }
-        const int high = HexValue(text[i + 1]);
-        const int low = HexValue(text[i + 2]);
-        if (high < 0 || low < 0) {
-            return std::nullopt;
-        }
-        result += static_cast<char>(high * 16 + low);
-        i += 2;
     }
-    return result;
+    return PercentDecodedBytes(text);
 }
 
 // The number of characters of well-formed UTF-8; nothing for anything else.
