@@ -16,7 +16,7 @@ target_compile_definitions(tarnel PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_compile_options(tarnel PRIVATE -Os -ffunction-sections -fdata-sections)
 target_link_options(tarnel PRIVATE -static -s -Wl,--gc-sections)
 # comdlg32, shell32 and ole32 are loaded when a command first needs them.
-target_link_libraries(tarnel PRIVATE comctl32 advapi32 gdi32 user32)
+target_link_libraries(tarnel PRIVATE gdi32 user32)
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/win32/CMakeLists.txt)
   add_subdirectory(tests/e2e/win32)

@@ -13,6 +13,7 @@
 #include "core/launch_count.h"
 #include "core/server_file.h"
 #include "core/text.h"
+#include "core/unicode.h"
 #include "platform/replace_file.h"
 
 namespace tarnel {
@@ -53,18 +54,20 @@ std::vector<DirectoryEntry> ServerFileEntries(Files& files, const std::string& s
 
 void WritePage(FileWriter& file, const std::string& serverDir, const std::string& programDir,
                Files& files, Profile& profile, StatisticsFile& statistics, Clock& clock,
-               const TextConversion& ansiToUtf8) {
-    const FavouritesPageText text(serverDir, programDir, ansiToUtf8);
+               const AnsiCodePage& codePage) {
+    // The names are read into UTF-8, which the check links carry as they are.
+    const FavouritesPageText text(serverDir, programDir, SameText);
     PageBuffer page(file);
     page.Add(text.Opening());
-    LaunchCountBatch counts(profile, statistics);
+    LaunchCountBatch counts(profile, statistics, codePage);
     std::int32_t number = 0;
     std::int32_t unreadable = 0;
     for (const DirectoryEntry& found : ServerFileEntries(files, serverDir)) {
         if (found.directory) {
             continue;
         }
-        const std::optional<ServerEntry> entry = ReadServerEntry(files, serverDir + found.name);
+        const std::optional<ServerEntry> entry =
+            ReadServerEntry(files, serverDir + found.name, codePage);
         // One file that cannot be read must not cost the page all the others.
         if (!entry) {
             ++unreadable;
@@ -84,14 +87,14 @@ void WritePage(FileWriter& file, const std::string& serverDir, const std::string
 
 void WriteFavouritesPage(const std::string& serverDir, const std::string& programDir, Files& files,
                          Profile& profile, StatisticsFile& statistics, Clock& clock,
-                         const TextConversion& ansiToUtf8) {
+                         const AnsiCodePage& codePage) {
     // Held from the statistics' load to their store, and around the shared temporary file, so
     // that copies of the program started together take turns.
     const auto lock = profile.Lock(kStatisticsFile);
     // A server directory that does not exist fails at the temporary file's creation, before
     // anything is left behind.
     ReplaceFileWith(files, serverDir + kFavouritesPageName, [&](FileWriter& file) {
-        WritePage(file, serverDir, programDir, files, profile, statistics, clock, ansiToUtf8);
+        WritePage(file, serverDir, programDir, files, profile, statistics, clock, codePage);
     });
 }
 

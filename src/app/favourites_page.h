@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "core/server_link.h"
+#include "core/ansi_code_page.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/profile.h"
@@ -14,9 +14,10 @@ namespace tarnel {
 // `serverDir` and `programDir` end in a backslash. The page is written to a temporary file in the
 // server directory and takes the page's name only when complete: on an error the earlier page
 // stays, the temporary file goes, and the error (IoError, or WriteError from the statistics
-// file) reaches the caller. A directory named like a server file is no server and is skipped.
+// file) reaches the caller. Server files are read with codePage for their ANSI form. A directory
+// named like a server file is no server and is skipped.
 void WriteFavouritesPage(const std::string& serverDir, const std::string& programDir, Files& files,
                          Profile& profile, StatisticsFile& statistics, Clock& clock,
-                         const TextConversion& ansiToUtf8);
+                         const AnsiCodePage& codePage);
 
 }  // namespace tarnel

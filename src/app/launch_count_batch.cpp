@@ -3,6 +3,7 @@
 #include "app/launch_count_batch.h"
 
 #include "app/launch_stats.h"
+#include "app/utf8_profile.h"
 
 namespace tarnel {
 
@@ -41,11 +42,13 @@ std::optional<ProfileText> LoadText(StatisticsFile& file) {
 
 }  // namespace
 
-LaunchCountBatch::LaunchCountBatch(Profile& profile, StatisticsFile& file)
+LaunchCountBatch::LaunchCountBatch(Profile& profile, StatisticsFile& file,
+                                   const AnsiCodePage& codePage)
     : file_(file),
       text_(LoadText(file)),
       memory_(text_ ? std::make_unique<TextProfile>(*text_, changed_) : nullptr),
-      counts_(memory_ ? *memory_ : profile) {}
+      memoryInUtf8_(memory_ ? std::make_unique<Utf8Profile>(*memory_, codePage) : nullptr),
+      counts_(memoryInUtf8_ ? *memoryInUtf8_ : profile) {}
 
 std::int32_t LaunchCountBatch::SeedAndRead(const std::string& key) {
     SeedLaunchCount(counts_, key);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ansi_code_page.h"
 #include "core/profile_text.h"
 #include "platform/profile.h"
 #include "platform/statistics_file.h"
@@ -17,8 +18,9 @@ namespace tarnel {
 class LaunchCountBatch {
 public:
     // Loads the file (IoError when it exists but cannot be read). A text that cannot be kept in
-    // memory byte for byte is left to the profile calls, one per count.
-    LaunchCountBatch(Profile& profile, StatisticsFile& file);
+    // memory byte for byte is left to the profile calls, one per count. The keys are UTF-8, and
+    // the text in memory holds them as the profile calls store them (see Utf8Profile).
+    LaunchCountBatch(Profile& profile, StatisticsFile& file, const AnsiCodePage& codePage);
 
     // SeedLaunchCount and then ReadLaunchCount for the key.
     std::int32_t SeedAndRead(const std::string& key);
@@ -32,6 +34,7 @@ private:
     bool changed_ = false;
     // The counts' profile: the text in memory, or the system's profile calls.
     std::unique_ptr<Profile> memory_;
+    std::unique_ptr<Profile> memoryInUtf8_;
     Profile& counts_;
 };
 

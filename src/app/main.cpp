@@ -6,6 +6,7 @@
 #include "app/settings_file.h"
 #include "app/startup.h"
 #include "app/statistics_profile.h"
+#include "app/utf8_profile.h"
 #include "core/command_line.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/program_file.h"
@@ -29,6 +30,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     app.Initialize(instance, kApplicationIcon);
     app.SetTitle("Tarnel");
 
+    Win32CodePage codePage;
     Win32Profile systemProfile;
     Win32Files files;
     Win32Browser browser;
@@ -37,21 +39,22 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32Process process;
     Win32Registry registry;
     Win32StatisticsFile statistics;
-    StatisticsProfile profile(systemProfile, statistics);
+    StatisticsProfile storedProfile(systemProfile, statistics);
+    Utf8Profile profile(storedProfile, codePage);
     Win32Clock clock;
     Win32DdeConversation programManager;
     Win32QueryNetwork network;
-    std::vector<std::string> arguments = SplitCommandLine(GetCommandLineA());
+    std::vector<std::string> arguments = SplitCommandLine(Utf8(GetCommandLineW()));
     if (!arguments.empty()) {
         arguments.erase(arguments.begin());
     }
     const std::string programPath = ProgramPath();
     ProgramWindows windows(
-        {profile, files, browser, dialogs, saveDialog, programManager, programPath});
+        {profile, files, browser, dialogs, saveDialog, programManager, programPath, codePage});
 
     Settings settings = ReadSettings(profile);
     Startup startup({profile, files, browser, dialogs, windows, process, registry, statistics,
-                     clock, programPath, Utf8ToAnsi, AnsiToUtf8, IsAnsiLeadByte, &network});
+                     clock, programPath, codePage, &network});
     app.Guard([&] { startup.Run(settings, arguments); });
     if (startup.LeavesMainWindow()) {
         app.Guard([&] {

@@ -108,7 +108,7 @@ void MainWindow::OnCreate() {
 void MainWindow::OnShow() {
     Focus(kServerNameField);
     if (!services_.programManager.IsOpen()) {
-        PostMessageA(Handle(), kOpenConversationMessage, 0, 0);
+        PostMessageW(Handle(), kOpenConversationMessage, 0, 0);
     }
 }
 
@@ -125,7 +125,8 @@ void MainWindow::OnClick(MainControl id) {
     switch (id) {
         case kSaveButton:
             SaveServer({Text(kServerNameField), Text(kServerIpField), Text(kServerPortField)},
-                       filePath_, services_.dialogs, services_.saveDialog, services_.files);
+                       filePath_, services_.dialogs, services_.saveDialog, services_.files,
+                       services_.codePage);
             break;
         case kAboutButton:
             windows_.ShowAbout();

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "core/ansi_code_page.h"
 #include "app/startup_windows.h"
 #include "core/settings.h"
 #include "platform/browser.h"
@@ -32,6 +33,7 @@ struct MainWindowServices {
     SaveDialog& saveDialog;
     DdeConversation& programManager;
     std::string programPath;
+    const AnsiCodePage& codePage;  // for the server files Save writes
 };
 
 class MainWindow : public ui::Window<MainControl> {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/server_file_text.h"
 #include "platform/replace_file.h"
 
 namespace tarnel {
@@ -22,7 +23,7 @@ SaveQuestion ServerSaveQuestion(const std::string& requestFile, const std::strin
 }
 
 void SaveServer(const ServerEntry& server, const std::string& requestFile, UserDialogs& dialogs,
-                SaveDialog& saveDialog, Files& files) {
+                SaveDialog& saveDialog, Files& files, const AnsiCodePage& codePage) {
     if (AnyFieldEmpty(server)) {
         dialogs.Warning(kMissingServerFieldsWarning);
         return;
@@ -34,7 +35,7 @@ void SaveServer(const ServerEntry& server, const std::string& requestFile, UserD
     }
     // The chosen file is replaced only once the new one is whole: a write that fails half way (a
     // full disk, a network drive gone) leaves the old file as it was.
-    ReplaceFileBytes(files, *path, FormatServerFile(server));
+    ReplaceFileBytes(files, *path, EncodeServerFile(server, codePage));
 }
 
 }  // namespace tarnel

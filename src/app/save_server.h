@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "core/ansi_code_page.h"
 #include "core/server_file.h"
 #include "platform/files.h"
 #include "platform/save_dialog.h"
@@ -19,9 +20,9 @@ SaveQuestion ServerSaveQuestion(const std::string& requestFile, const std::strin
 
 // Warns and writes nothing when the name, IP or port is empty; otherwise asks where to save and
 // writes the three fields as typed, replacing the chosen file without a question. The file is
-// written beside the chosen one and renamed over it: a file error escapes as IoError and leaves
-// the chosen file as it was, and no temporary file behind.
+// written as EncodeServerFile makes it, beside the chosen one and renamed over it: a file error
+// escapes as IoError and leaves the chosen file as it was, and no temporary file behind.
 void SaveServer(const ServerEntry& server, const std::string& requestFile, UserDialogs& dialogs,
-                SaveDialog& saveDialog, Files& files);
+                SaveDialog& saveDialog, Files& files, const AnsiCodePage& codePage);
 
 }  // namespace tarnel

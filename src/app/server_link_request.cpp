@@ -7,7 +7,7 @@
 #include "app/free_file.h"
 #include "app/server_request_reader.h"
 #include "core/favourites_page.h"
-#include "core/server_file.h"
+#include "core/server_file_text.h"
 #include "core/text.h"
 
 namespace tarnel {
@@ -23,13 +23,13 @@ bool IsLinkedServer(const ServerEntry& entry, const ServerLink& link) {
 
 std::optional<std::string> ExistingServerFile(const ServerLink& link, const std::string& serverDir,
                                               const std::vector<DirectoryEntry>& listed,
-                                              Files& files) {
+                                              Files& files, const AnsiCodePage& codePage) {
     for (const DirectoryEntry& found : listed) {
         if (found.directory) {
             continue;
         }
         const std::string path = serverDir + found.name;
-        const std::optional<ServerEntry> entry = ReadServerEntry(files, path);
+        const std::optional<ServerEntry> entry = ReadServerEntry(files, path, codePage);
         if (entry && IsLinkedServer(*entry, link)) {
             return path;
         }
@@ -39,27 +39,27 @@ std::optional<std::string> ExistingServerFile(const ServerLink& link, const std:
 
 // The system refuses every name it already has (a directory's, another spelling's, a short
 // alias), so the file of another server is never written over.
-std::string NewServerFile(const ServerLink& link, const std::string& serverDir,
-                          const LeadByteTest& isLeadByte, Files& files) {
+std::string NewServerFile(const ServerLink& link, const std::string& serverDir, Files& files,
+                          const AnsiCodePage& codePage) {
     const std::string port = std::to_string(link.port);
     const ServerEntry entry{link.name.empty() ? link.host + ":" + port : link.name, link.host,
                             port};
-    return WriteFreeFile(files, serverDir, ServerLinkFileStem(link, isLeadByte), ".tn",
-                         FormatServerFile(entry));
+    return WriteFreeFile(files, serverDir, ServerLinkFileStem(link), ".tn",
+                         EncodeServerFile(entry, codePage));
 }
 
 }  // namespace
 
-ServerRequest ServerLinkRequest(const ServerLink& link, const std::string& serverDir,
-                                const LeadByteTest& isLeadByte, Files& files) {
+ServerRequest ServerLinkRequest(const ServerLink& link, const std::string& serverDir, Files& files,
+                                const AnsiCodePage& codePage) {
     ServerRequest request;
     {
         // Two links to one new server, followed together, make one file.
         const auto held = files.Lock(serverDir + kServerFilePattern);
         const std::vector<DirectoryEntry> listed = files.List(serverDir + kServerFilePattern);
         const std::optional<std::string> existing =
-            ExistingServerFile(link, serverDir, listed, files);
-        request.filePath = existing ? *existing : NewServerFile(link, serverDir, isLeadByte, files);
+            ExistingServerFile(link, serverDir, listed, files, codePage);
+        request.filePath = existing ? *existing : NewServerFile(link, serverDir, files, codePage);
     }
     request.checkFlag = link.verb == LinkVerb::Check;
     return request;

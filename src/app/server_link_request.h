@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "core/ansi_code_page.h"
 #include "core/server_link.h"
 #include "core/server_request.h"
 #include "platform/files.h"
@@ -16,7 +17,7 @@ namespace tarnel {
 // opens that file as the shell's open command would; a check link adds "/C". Server files that
 // cannot be read are passed over. A refused search of the directory throws its IoError; a file
 // that cannot be created or written throws ServerFileError.
-ServerRequest ServerLinkRequest(const ServerLink& link, const std::string& serverDir,
-                                const LeadByteTest& isLeadByte, Files& files);
+ServerRequest ServerLinkRequest(const ServerLink& link, const std::string& serverDir, Files& files,
+                                const AnsiCodePage& codePage);
 
 }  // namespace tarnel

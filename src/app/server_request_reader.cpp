@@ -9,6 +9,7 @@
 #include "app/launch_stats.h"
 #include "core/errors.h"
 #include "core/launch_count.h"
+#include "core/server_file_text.h"
 #include "core/text.h"
 
 namespace tarnel {
@@ -63,12 +64,13 @@ void CopyIntoServerDirectory(Files& files, const std::string& path, const std::s
 }  // namespace
 
 RequestOutcome ReadServerRequest(const std::vector<std::string>& arguments,
-                                 const std::string& serverDir, Files& files, Profile& profile) {
-    return ReadServerRequest(ParseServerRequest(arguments), serverDir, files, profile);
+                                 const std::string& serverDir, Files& files, Profile& profile,
+                                 const AnsiCodePage& codePage) {
+    return ReadServerRequest(ParseServerRequest(arguments), serverDir, files, profile, codePage);
 }
 
 RequestOutcome ReadServerRequest(const ServerRequest& request, const std::string& serverDir,
-                                 Files& files, Profile& profile) {
+                                 Files& files, Profile& profile, const AnsiCodePage& codePage) {
     RequestOutcome outcome;
     outcome.request = request;
     const std::string& path = outcome.request.filePath;
@@ -77,7 +79,7 @@ RequestOutcome ReadServerRequest(const ServerRequest& request, const std::string
     }
 
     // Reading stops as soon as the three lines are complete, however large the file is.
-    ServerFileReader reader;
+    ServerFileTextReader reader;
     bool readFailed = false;
     try {
         files.ReadPieces(path, [&reader](std::string_view piece) { return reader.Feed(piece); });
@@ -85,7 +87,7 @@ RequestOutcome ReadServerRequest(const ServerRequest& request, const std::string
         // What was read before the failure is kept, and the copy and seeding still run.
         readFailed = true;
     }
-    outcome.entry = reader.Entry();
+    outcome.entry = reader.Entry(codePage);
 
     if (!serverDir.empty()) {
         // Under the statistics file's lock, which a copy of the program writing the favourites
@@ -100,14 +102,15 @@ RequestOutcome ReadServerRequest(const ServerRequest& request, const std::string
     return outcome;
 }
 
-std::optional<ServerEntry> ReadServerEntry(Files& files, const std::string& path) {
-    ServerFileReader reader;
+std::optional<ServerEntry> ReadServerEntry(Files& files, const std::string& path,
+                                           const AnsiCodePage& codePage) {
+    ServerFileTextReader reader;
     try {
         files.ReadPieces(path, [&reader](std::string_view piece) { return reader.Feed(piece); });
     } catch (const IoError&) {
         return std::nullopt;
     }
-    return reader.Entry();
+    return reader.Entry(codePage);
 }
 
 }  // namespace tarnel

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ansi_code_page.h"
 #include "core/server_file.h"
 #include "core/server_request.h"
 #include "platform/files.h"
@@ -19,17 +20,21 @@ struct RequestOutcome {
     std::string warning;  // for the caller's warning box; empty when there is nothing to say
 };
 
-// `arguments` are those after the program's own name. With an empty server directory the copy
-// and the seeding are skipped. Only a refused statistics write escapes (as WriteError).
+// The server file is read in any of its text forms (see ServerFileTextReader), with codePage for
+// the ANSI one; the entry is in UTF-8. `arguments` are those after the program's own name. With an
+// empty server directory the copy and the seeding are skipped. Only a refused statistics write
+// escapes (as WriteError).
 RequestOutcome ReadServerRequest(const std::vector<std::string>& arguments,
-                                 const std::string& serverDir, Files& files, Profile& profile);
+                                 const std::string& serverDir, Files& files, Profile& profile,
+                                 const AnsiCodePage& codePage);
 
 // The same for a request already read, such as the one a server link stands for.
 RequestOutcome ReadServerRequest(const ServerRequest& request, const std::string& serverDir,
-                                 Files& files, Profile& profile);
+                                 Files& files, Profile& profile, const AnsiCodePage& codePage);
 
 // The server named by a server file read to its end; nothing for a file that cannot be read
 // through (held open by another program, a name the file system refuses). Half a file is no entry.
-std::optional<ServerEntry> ReadServerEntry(Files& files, const std::string& path);
+std::optional<ServerEntry> ReadServerEntry(Files& files, const std::string& path,
+                                           const AnsiCodePage& codePage);
 
 }  // namespace tarnel

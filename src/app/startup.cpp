@@ -10,8 +10,10 @@
 #include "app/quake_scripts.h"
 #include "app/server_link_request.h"
 #include "app/server_request_reader.h"
+#include "core/quake_scripts.h"
 #include "core/startup_rules.h"
 #include "core/text.h"
+#include "core/unicode.h"
 
 namespace tarnel {
 
@@ -40,7 +42,7 @@ void Startup::RunRequest(Settings& settings, const std::vector<std::string>& arg
     ServerRequest asked = ParseServerRequest(arguments);
     std::optional<ServerLink> link;
     if (asked.linkAddress) {
-        link = ParseServerLink(*asked.linkAddress, services_.utf8ToAnsi);
+        link = ParseServerLink(*asked.linkAddress, SameText);
         if (!link) {
             RefuseLink(*asked.linkAddress);
             return;
@@ -54,11 +56,11 @@ void Startup::RunRequest(Settings& settings, const std::vector<std::string>& arg
     if (link) {
         // From here on the link is its server file, and every road runs as for that file; the
         // web page that started it is no window to go back to.
-        asked = ServerLinkRequest(*link, settings.serverDirectory, services_.isLeadByte,
-                                  services_.files);
+        asked =
+            ServerLinkRequest(*link, settings.serverDirectory, services_.files, services_.codePage);
     }
-    RequestOutcome outcome =
-        ReadServerRequest(asked, settings.serverDirectory, services_.files, services_.profile);
+    RequestOutcome outcome = ReadServerRequest(asked, settings.serverDirectory, services_.files,
+                                               services_.profile, services_.codePage);
     request_ = outcome.request;
     entry_ = outcome.entry;
     if (!outcome.warning.empty()) {
@@ -119,7 +121,7 @@ void Startup::TakeOneShotRoad(const Settings& settings) {
                 kOneShotPauseMs);
         });
     } else {
-        StartQuake(request_.startFlag, entry_, settings.commandLine,
+        StartQuake(request_.startFlag, QuakeEntry(entry_, services_.codePage), settings.commandLine,
                    {windows, services_.files, services_.profile, services_.process});
         requestCarriedOut_ = true;
         AfterRequest([&] { CountLaunch(entry_, services_.profile); });
@@ -156,7 +158,7 @@ void Startup::TakeInteractiveRoad(const Settings& settings) {
 void Startup::WriteFavourites(const Settings& settings) {
     WriteFavouritesPage(settings.serverDirectory, DirectoryOf(services_.programPath),
                         services_.files, services_.profile, services_.statistics, services_.clock,
-                        services_.ansiToUtf8);
+                        services_.codePage);
 }
 
 // Once the user is told of the bind, the server list is rewritten and the program ends.
@@ -166,7 +168,8 @@ void Startup::Bind(const Settings& settings) {
     Files& files = services_.files;
     {
         const auto scripts = LockScripts(commandLine, files);
-        WriteKeyScript(request_.bindKey, entry_, commandLine, files);
+        WriteKeyScript(request_.bindKey, QuakeEntry(entry_, services_.codePage), commandLine,
+                       files);
     }
     services_.dialogs.Information(BindMessage(entry_.name, request_.bindKey));
     requestCarriedOut_ = true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/startup_windows.h"
+#include "core/ansi_code_page.h"
 #include "core/server_file.h"
 #include "core/server_link.h"
 #include "core/server_request.h"
@@ -34,9 +35,7 @@ struct StartupServices {
     StatisticsFile& statistics;
     Clock& clock;
     std::string programPath;          // the program's own file, as the system reports it
-    TextConversion utf8ToAnsi;        // for a server link's name
-    TextConversion ansiToUtf8;        // for the favourites page's check links
-    LeadByteTest isLeadByte;          // for the name of a server link's new file
+    const AnsiCodePage& codePage;     // for server files and Quake's scripts
     QueryNetwork* network = nullptr;  // the check road's; no other road sends a packet
 };
 

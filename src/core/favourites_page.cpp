@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kLineEnd = "\r\n";
 
 constexpr const char* kHead =
-    R"(<!DOCTYPE HTML PUBLIC "-//IETF//DTD HTML//EN"><html><head><meta http-equiv="Content-Type" content="text/html; charset=iso-8859-1"><meta name="GENERATOR" content="tarnel"><title>Tarnel favourites</title>)";
+    R"(<!DOCTYPE HTML PUBLIC "-//IETF//DTD HTML//EN"><html><head><meta http-equiv="Content-Type" content="text/html; charset=utf-8"><meta name="GENERATOR" content="tarnel"><title>Tarnel favourites</title>)";
 constexpr const char* kTitleBeforePictures =
     R"(</head><body bgcolor="#000000" text="#FFFFFF" link="#FF0000" vlink="#800000" topmargin="0" leftmargin="0"> <table border="0" cellpadding="0" cellspacing="0"> <tr> <td><img src="file://)";
 constexpr const char* kTitleAfterPictures =
@@ -53,8 +53,8 @@ constexpr const char* kFooterEnd =
 
 FavouritesPageText::FavouritesPageText(std::string_view serverDir, std::string_view programDir,
                                        TextConversion ansiToUtf8)
-    : serverDir_(HtmlEscaped(serverDir)),
-      programDir_(HtmlEscaped(programDir)),
+    : serverDir_(FileAddressText(serverDir)),
+      programDir_(FileAddressText(programDir)),
       ansiToUtf8_(std::move(ansiToUtf8)) {}
 
 std::string FavouritesPageText::Opening() const {
@@ -73,7 +73,7 @@ std::string FavouritesPageText::Row(std::int32_t number, std::string_view fileNa
                                     const ServerEntry& entry, std::int32_t launchCount) const {
     std::string text = kRowStart;
     text += serverDir_;
-    text += HtmlEscaped(fileName);
+    text += FileAddressText(fileName);
     text += kRowBeforeJoinPicture;
     text += programDir_;
     text += kRowAfterJoinPicture;

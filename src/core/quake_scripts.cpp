@@ -75,6 +75,11 @@ std::string ScriptDirectory(std::string_view commandLine) {
     return QuakeDirectory(commandLine) + kScriptDirectoryName;
 }
 
+ServerEntry QuakeEntry(const ServerEntry& entry, const AnsiCodePage& codePage) {
+    return {AnsiOrQuestionMarks(entry.name, codePage), AnsiOrQuestionMarks(entry.ip, codePage),
+            AnsiOrQuestionMarks(entry.port, codePage)};
+}
+
 std::string KeyScriptName(int key) {
     return "f" + std::to_string(key) + ".cfg";
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ansi_code_page.h"
 #include "core/server_file.h"
 
 namespace tarnel {
@@ -24,6 +25,11 @@ std::string QuakeDirectory(std::string_view commandLine);
 
 // Quake's "id1" directory under the Quake directory; "id1\" alone is relative to the current one.
 std::string ScriptDirectory(std::string_view commandLine);
+
+// The entry as the scripts carry it: each field in the ANSI code page, with '?' for each character
+// the code page lacks. Quake shows every byte above 127 as a glyph of its own font, so UTF-8 would
+// come out as a row of them.
+ServerEntry QuakeEntry(const ServerEntry& entry, const AnsiCodePage& codePage);
 
 // "f1.cfg" .. "f5.cfg" for keys 1 to 5.
 std::string KeyScriptName(int key);

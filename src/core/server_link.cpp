@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/unicode.h"
 #include "core/web_text.h"
 
 namespace tarnel {
@@ -123,76 +124,18 @@ bool IsPlainNameCharacter(char c) {
            std::string_view("-._~!$&()*,=:@").find(c) != std::string_view::npos;
 }
 
-int HexValue(char c) {
-    if (IsDigit(c)) {
-        return c - '0';
-    }
-    const char lower = Lower(c);
-    return (lower >= 'a' && lower <= 'f') ? lower - 'a' + 10 : -1;
-}
-
 std::optional<std::string> PercentDecoded(std::string_view text) {
-    std::string result;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '%') {
-            if (!IsPlainNameCharacter(c)) {
-                return std::nullopt;
-            }
-            result += c;
-            continue;
-        }
-        if (i + 2 >= text.size()) {
+    for (const char c : text) {
+        if (c != '%' && !IsPlainNameCharacter(c)) {
             return std::nullopt;
         }
-        const int high = HexValue(text[i + 1]);
-        const int low = HexValue(text[i + 2]);
-        if (high < 0 || low < 0) {
-            return std::nullopt;
-        }
-        result += static_cast<char>(high * 16 + low);
-        i += 2;
     }
-    return result;
+    return PercentDecodedBytes(text);
 }
 
-// The number of characters of well-formed UTF-8 (no overlong forms, surrogates or values past
-// U+10FFFF); nothing for anything else.
+// The number of characters of well-formed UTF-8; nothing for anything else.
 std::optional<std::size_t> Utf8Characters(std::string_view text) {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++characters) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        std::uint32_t value = 0;
-        std::uint32_t least = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, value = lead & 0x1F, least = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, value = lead & 0x0F, least = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, value = lead & 0x07, least = 0x10000;
-        } else {
-            return std::nullopt;
-        }
-        if (text.size() - i < length) {
-            return std::nullopt;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return std::nullopt;
-            }
-            value = (value << 6) | (next & 0x3F);
-        }
-        if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-            return std::nullopt;
-        }
-        i += length;
-    }
-    return characters;
+    return Utf8CharacterCount(text);
 }
 
 bool HasControlByte(std::string_view text) {
@@ -259,24 +202,23 @@ bool IsForbiddenInFileName(char c) {
            std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos;
 }
 
-// Character by character: in a double-byte code page a trail byte may be '\\' or '|' and is
-// part of its character. A lead byte with nothing after it is no character.
-std::string FileNameText(std::string_view text, const LeadByteTest& isLeadByte,
-                         std::size_t maxCharacters) {
+// Character by character, so that the cut never splits one; the bytes of a character beyond ASCII
+// are never ASCII's in UTF-8, so only a one-byte character can be forbidden.
+std::string FileNameText(std::string_view utf8, std::size_t maxCharacters) {
     std::string result;
-    for (std::size_t i = 0, characters = 0; i < text.size() && characters < maxCharacters;
+    for (std::size_t i = 0, characters = 0; i < utf8.size() && characters < maxCharacters;
          ++characters) {
-        if (isLeadByte(text[i])) {
-            if (i + 1 < text.size()) {
-                result.append(text.substr(i, 2));
-            } else {
-                result += '_';
-            }
-            i += 2;
-            continue;
+        std::size_t length = 1;
+        while (i + length < utf8.size() &&
+               (static_cast<unsigned char>(utf8[i + length]) & 0xC0) == 0x80) {
+            ++length;
         }
-        result += IsForbiddenInFileName(text[i]) ? '_' : text[i];
-        ++i;
+        if (length == 1 && IsForbiddenInFileName(utf8[i])) {
+            result += '_';
+        } else {
+            result.append(utf8.substr(i, length));
+        }
+        i += length;
     }
     return result;
 }
@@ -377,10 +319,10 @@ std::string NotAServerLinkText(std::string_view address) {
     return text;
 }
 
-std::string ServerLinkFileStem(const ServerLink& link, const LeadByteTest& isLeadByte) {
+std::string ServerLinkFileStem(const ServerLink& link) {
     const std::string name =
         link.name.empty() ? link.host + "_" + std::to_string(link.port) : link.name;
-    std::string stem = FileNameText(name, isLeadByte, kMaxFileStemCharacters);
+    std::string stem = FileNameText(name, kMaxFileStemCharacters);
     if (IsDeviceName(stem)) {
         stem.insert(0, "_");
     }

@@ -36,16 +36,12 @@ std::optional<ServerLink> ParseServerLink(std::string_view address,
 // 200 characters, control characters as '?', broken into lines of 64 characters.
 std::string NotAServerLinkText(std::string_view address);
 
-// Tells whether a byte of the ANSI code page begins a character of two bytes; false for every
-// byte in a code page of single bytes.
-using LeadByteTest = std::function<bool(char)>;
-
 inline constexpr int kMaxFileNumber = 1000;
 
 // The name, without its extension, of a new server file for the link: its NAME, or HOST_PORT,
 // character by character, with what cannot stand in a Windows file name as '_', cut to 64
 // characters, and with '_' before a device's name.
-std::string ServerLinkFileStem(const ServerLink& link, const LeadByteTest& isLeadByte);
+std::string ServerLinkFileStem(const ServerLink& link);
 
 // "STEM.EXT" for the first number, "STEM (N).EXT" for the Nth; `extension` holds its dot.
 std::string NumberedFileName(std::string_view stem, std::string_view extension, int number);

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kLineEnd = "\r\n";
 
 constexpr const char* kHeadBeforeTitle =
-    R"(<!DOCTYPE HTML PUBLIC "-//IETF//DTD HTML//EN"><html><head><meta http-equiv="Content-Type" content="text/html; charset=iso-8859-1"><meta name="GENERATOR" content="tarnel"><title>)";
+    R"(<!DOCTYPE HTML PUBLIC "-//IETF//DTD HTML//EN"><html><head><meta http-equiv="Content-Type" content="text/html; charset=utf-8"><meta name="GENERATOR" content="tarnel"><title>)";
 constexpr const char* kHeadAfterTitle =
     R"(</title><style>td{font-family:Arial,sans-serif;font-size:small;padding:1px 6px} th{font-family:Arial,sans-serif;font-size:small;color:#808080;text-align:left;padding:1px 6px} .swatch{display:inline-block;width:14px;height:10px;border:1px solid #808080}</style></head><body bgcolor="#000000" text="#FFFFFF" link="#FF0000" vlink="#800000" topmargin="0" leftmargin="0"><table border="0" cellpadding="0" cellspacing="0"><tr><td><img src="file://)";
 constexpr const char* kHeadAfterPicture =
@@ -178,7 +178,7 @@ std::string StatusPageText(const StatusPageInput& input) {
     std::string text = kHeadBeforeTitle;
     text += "Tarnel status: " + HtmlEscaped(entry.name);
     text += kHeadAfterTitle;
-    text += HtmlEscaped(input.programDir);
+    text += FileAddressText(input.programDir);
     text += kHeadAfterPicture;
     text += kLineEnd;
     text += Row("Server", "<strong>" + HtmlEscaped(entry.name) + "</strong>");

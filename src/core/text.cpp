@@ -40,10 +40,16 @@ std::string WithTrailingBackslash(std::string_view dir) {
 
 std::string TemporaryPathFor(std::string_view path) {
     std::string temporary(path);
-    if (!temporary.empty()) {
-        char& last = temporary.back();
-        last = last == '~' ? '_' : '~';
+    if (temporary.empty()) {
+        return temporary;
     }
+    // The whole last character of the UTF-8 text, its continuation bytes included.
+    std::size_t last = temporary.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(temporary[last]) & 0xC0) == 0x80) {
+        --last;
+    }
+    const char replacement = temporary[last] == '~' ? '_' : '~';
+    temporary.replace(last, std::string::npos, 1, replacement);
     return temporary;
 }
 

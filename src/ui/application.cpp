@@ -4,13 +4,14 @@
 #include <new>
 
 #include "core/errors.h"
+#include "platform/win32/code_page.h"
 #include "ui/form.h"
 #include "ui/message_box.h"
 
 namespace tarnel::ui {
 
 namespace {
-constexpr const char* kWindowClass = "TarnelApplication";
+constexpr const wchar_t* kWindowClass = L"TarnelApplication";
 }
 
 Application& Application::Instance() {
@@ -20,17 +21,17 @@ Application& Application::Instance() {
 
 void Application::Initialize(HINSTANCE instance, int iconId) {
     instance_ = instance;
-    WNDCLASSEXA wc = {};
+    WNDCLASSEXW wc = {};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = instance;
-    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(iconId));
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(iconId));
     wc.lpszClassName = kWindowClass;
-    RegisterClassExA(&wc);
+    RegisterClassExW(&wc);
     // A zero-size popup with a caption: it carries the taskbar button and owns every form.
     int x = GetSystemMetrics(SM_CXSCREEN) / 2;
     int y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    handle_ = CreateWindowExA(0, kWindowClass, title_.c_str(),
+    handle_ = CreateWindowExW(0, kWindowClass, Wide(title_).c_str(),
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                               x, y, 0, 0, nullptr, nullptr, instance, nullptr);
 }
@@ -38,7 +39,7 @@ void Application::Initialize(HINSTANCE instance, int iconId) {
 void Application::SetTitle(const std::string& title) {
     title_ = title;
     if (handle_) {
-        SetWindowTextA(handle_, title_.c_str());
+        SetWindowTextW(handle_, Wide(title_).c_str());
     }
 }
 
@@ -57,7 +58,7 @@ int Application::Run() {
     }
     MSG msg;
     while (!terminated_) {
-        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0 || got == -1) {
             terminated_ = true;
             break;
@@ -69,7 +70,7 @@ int Application::Run() {
 
 void Application::ProcessMessages() {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
             terminated_ = true;
             return;
@@ -108,7 +109,7 @@ void Application::Dispatch(MSG& msg) {
         return;
     }
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
 }
 
 void Application::ShowException(const std::exception& error) noexcept {
@@ -145,7 +146,7 @@ LRESULT CALLBACK Application::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
         }
         return 0;
     }
-    return DefWindowProcA(hwnd, message, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 }  // namespace tarnel::ui

@@ -1,6 +1,8 @@
 // In-memory dialog templates; see dialog_template.h.
 #include "ui/dialog_template.h"
 
+#include "platform/win32/code_page.h"
+
 namespace tarnel::ui {
 
 DialogTemplate::DialogTemplate(const std::string& caption, DWORD style, short width, short height,
@@ -43,11 +45,9 @@ void DialogTemplate::AlignToDword() {
 }
 
 void DialogTemplate::AddText(const std::string& text) {
-    int length = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
-    std::size_t start = words_.size();
-    words_.resize(start + std::size_t(length) + 1, 0);
-    MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()),
-                        reinterpret_cast<wchar_t*>(&words_[start]), length);
+    const std::wstring wide = Wide(text);
+    words_.insert(words_.end(), wide.begin(), wide.end());
+    words_.push_back(0);
 }
 
 void DialogTemplate::AddDword(DWORD value) {

@@ -10,7 +10,9 @@
 #include <stdexcept>
 
 #include "core/access_keys.h"
+#include "platform/win32/code_page.h"
 #include "ui/application.h"
+#include "ui/common_controls.h"
 #include "ui/control_styles.h"
 #include "ui/messages.h"
 #include "ui/outlined_label.h"
@@ -31,11 +33,11 @@ LRESULT CALLBACK ExitWatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     if (message == WM_KILLFOCUS) {
         HWND next = reinterpret_cast<HWND>(wParam);
         HWND form = GetParent(hwnd);
-        if (next && GetParent(next) == form && (GetWindowLongA(next, GWL_STYLE) & WS_TABSTOP)) {
-            SendMessageA(form, kFocusLeftMessage, 0, reinterpret_cast<LPARAM>(hwnd));
+        if (next && GetParent(next) == form && (GetWindowLongW(next, GWL_STYLE) & WS_TABSTOP)) {
+            SendMessageW(form, kFocusLeftMessage, 0, reinterpret_cast<LPARAM>(hwnd));
         }
     }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    return DefaultSubclassProcedure(hwnd, message, wParam, lParam);
 }
 
 }  // namespace
@@ -51,18 +53,19 @@ Form::~Form() {
 
 void Form::RegisterClass() const {
     HINSTANCE module = Application::Instance().Module();
-    WNDCLASSEXA wc = {};
+    const std::wstring className = Wide(window_.className);
+    WNDCLASSEXW wc = {};
     wc.cbSize = sizeof wc;
-    if (GetClassInfoExA(module, window_.className, &wc)) {
+    if (GetClassInfoExW(module, className.c_str(), &wc)) {
         return;
     }
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = module;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hIcon = LoadIconA(module, MAKEINTRESOURCEA(window_.iconId));
-    wc.lpszClassName = window_.className;
-    RegisterClassExA(&wc);
+    wc.hIcon = LoadIconW(module, MAKEINTRESOURCEW(window_.iconId));
+    wc.lpszClassName = className.c_str();
+    RegisterClassExW(&wc);
 }
 
 void Form::Create() {
@@ -75,9 +78,9 @@ void Form::Create() {
     if (window_.clientSize) {
         AdjustWindowRectEx(&rect, style, FALSE, exStyle);
     }
-    hwnd_ = CreateWindowExA(exStyle, window_.className, window_.caption, style, window_.left,
-                            window_.top, rect.right - rect.left, rect.bottom - rect.top,
-                            Application::Instance().Handle(), nullptr,
+    hwnd_ = CreateWindowExW(exStyle, Wide(window_.className).c_str(), Wide(window_.caption).c_str(),
+                            style, window_.left, window_.top, rect.right - rect.left,
+                            rect.bottom - rect.top, Application::Instance().Handle(), nullptr,
                             Application::Instance().Module(), this);
     if (!hwnd_) {
         throw std::runtime_error("Error creating window");
@@ -93,18 +96,18 @@ void Form::CreateControls() {
     for (std::size_t i = 0; i < count_; ++i) {
         const ControlSpec& c = controls_[i];
         const bool outlined = NeedsOutline(c, ColorOf(c.color), ColorOf(window_.background));
-        HWND child =
-            CreateWindowExA(ControlExStyle(c), ControlClass(c.kind), c.text,
-                            ControlStyle(c, outlined), c.left, c.top, c.width, c.height, hwnd_,
-                            reinterpret_cast<HMENU>(INT_PTR(c.id)), module, nullptr);
-        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(c.font)), FALSE);
+        HWND child = CreateWindowExW(ControlExStyle(c), Wide(ControlClass(c.kind)).c_str(),
+                                     Wide(c.text).c_str(), ControlStyle(c, outlined), c.left, c.top,
+                                     c.width, c.height, hwnd_,
+                                     reinterpret_cast<HMENU>(INT_PTR(c.id)), module, nullptr);
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(c.font)), FALSE);
         // A new child goes below its elder siblings; in a layout a later control lies above.
         SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         if (c.kind == ControlKind::Edit) {
-            SendMessageA(child, EM_LIMITTEXT, 0, 0);  // no limit beyond the system's own
+            SendMessageW(child, EM_LIMITTEXT, 0, 0);  // no limit beyond the system's own
         }
         if (c.tabOrder != kNoTabStop) {
-            SetWindowSubclass(child, ExitWatch, kExitSubclassId, 0);
+            SubclassControl(child, ExitWatch, kExitSubclassId, 0);
         }
         if (c.kind == ControlKind::ToolButton) {
             MakeToolButton(child);
@@ -194,7 +197,7 @@ bool Form::Visible() const {
 }
 
 void Form::Close() {
-    SendMessageA(hwnd_, WM_CLOSE, 0, 0);
+    SendMessageW(hwnd_, WM_CLOSE, 0, 0);
 }
 
 void Form::SetSize(int width, int height) {
@@ -228,7 +231,7 @@ std::string Form::TextById(int id) const {
 }
 
 void Form::SetTextById(int id, const std::string& text) {
-    SetWindowTextA(ControlById(id), text.c_str());
+    SetWindowTextW(ControlById(id), Wide(text).c_str());
 }
 
 void Form::FocusById(int id) {
@@ -262,7 +265,7 @@ void Form::FocusNextControl(bool backwards) {
     std::size_t next = here == order.end() ? 0 : (backwards ? index + n - 1 : index + 1) % n;
     SetFocus(order[next]->hwnd);
     if (order[next]->layout->kind == ControlKind::Edit) {
-        SendMessageA(order[next]->hwnd, EM_SETSEL, 0, -1);
+        SendMessageW(order[next]->hwnd, EM_SETSEL, 0, -1);
     }
 }
 
@@ -284,28 +287,28 @@ bool Form::UseAccessKey(char key) {
     HWND target = order[action->control]->hwnd;
     SetFocus(target);
     if (action->press) {
-        SendMessageA(target, BM_CLICK, 0, 0);
+        SendMessageW(target, BM_CLICK, 0, 0);
     }
     return true;
 }
 
 Form* Form::FromHandle(HWND hwnd) {
-    if (!hwnd || GetWindowLongPtrA(hwnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(WindowProc)) {
+    if (!hwnd || GetWindowLongPtrW(hwnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(WindowProc)) {
         return nullptr;
     }
-    return reinterpret_cast<Form*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    return reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
 // The one boundary for errors: nothing escapes a window procedure, whatever it throws. A message
 // whose handling failed gets the system's default handling.
 LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         auto* form = static_cast<Form*>(create->lpCreateParams);
         form->hwnd_ = hwnd;
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     }
-    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (form) {
         LRESULT result = 0;
         if (Application::Instance().Guard(
@@ -313,7 +316,7 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
             return result;
         }
     }
-    return DefWindowProcA(hwnd, message, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 // An opaque label fills with the window's colour; a transparent one with the backdrop beneath it.
@@ -400,7 +403,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             break;
     }
-    return DefWindowProcA(hwnd_, message, wParam, lParam);
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
 }  // namespace tarnel::ui

@@ -1,6 +1,7 @@
 // The input prompt; see input_prompt.h.
 #include "ui/input_prompt.h"
 
+#include "platform/win32/code_page.h"
 #include "ui/application.h"
 #include "ui/dialog_template.h"
 #include "ui/window_text.h"
@@ -30,15 +31,15 @@ void CentreOnScreen(HWND dialog) {
 }
 
 INT_PTR PromptMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* state = reinterpret_cast<PromptState*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    auto* state = reinterpret_cast<PromptState*>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message) {
         case WM_INITDIALOG: {
-            SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
             state = reinterpret_cast<PromptState*>(lParam);
             HWND field = GetDlgItem(dialog, kFieldId);
-            SendMessageA(field, EM_LIMITTEXT, kFieldLimit, 0);
-            SetWindowTextA(field, state->defaultText->c_str());
-            SendMessageA(field, EM_SETSEL, 0, -1);
+            SendMessageW(field, EM_LIMITTEXT, kFieldLimit, 0);
+            SetWindowTextW(field, Wide(*state->defaultText).c_str());
+            SendMessageW(field, EM_SETSEL, 0, -1);
             CentreOnScreen(dialog);
             SetFocus(field);
             return FALSE;
@@ -78,7 +79,7 @@ std::string InputPrompt(const std::string& caption, const std::string& prompt,
     layout.AddItem(kButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 38, 41, 50, 14, "OK");
     layout.AddItem(kButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 92, 41, 50, 14, "Cancel");
     PromptState state{&defaultText, {}};
-    INT_PTR result = DialogBoxIndirectParamA(Application::Instance().Module(), layout.Get(),
+    INT_PTR result = DialogBoxIndirectParamW(Application::Instance().Module(), layout.Get(),
                                              Application::Instance().ModalOwner(), PromptProc,
                                              reinterpret_cast<LPARAM>(&state));
     return result == IDOK ? state.answer : defaultText;

@@ -1,6 +1,8 @@
 // Message boxes; see message_box.h.
 #include "ui/message_box.h"
 
+#include "platform/win32/code_page.h"
+
 namespace tarnel::ui {
 
 void ShowMessageBox(HWND owner, const std::string& text, const std::string& caption,
@@ -17,7 +19,7 @@ void ShowMessageBox(HWND owner, const std::string& text, const std::string& capt
             flags |= MB_ICONSTOP;
             break;
     }
-    MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
+    MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), flags);
 }
 
 }  // namespace tarnel::ui

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/contrast.h"
+#include "platform/win32/code_page.h"
 #include "platform/win32/owners.h"
 #include "ui/window_text.h"
 
@@ -30,8 +31,8 @@ bool NeedsOutline(const ControlSpec& label, COLORREF text, COLORREF background) 
 
 // The outline is the text itself, drawn one pixel off in each of the eight directions.
 void DrawOutlinedText(const DRAWITEMSTRUCT& item, const ControlSpec& label, COLORREF text) {
-    const std::string content = WindowText(item.hwndItem);
-    const HFONT font = reinterpret_cast<HFONT>(SendMessageA(item.hwndItem, WM_GETFONT, 0, 0));
+    const std::wstring content = Wide(WindowText(item.hwndItem));
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
     SelectedObject selected(item.hDC, font);
     SetBkMode(item.hDC, TRANSPARENT);
     const UINT format = TextFormat(label.style);
@@ -44,12 +45,12 @@ void DrawOutlinedText(const DRAWITEMSTRUCT& item, const ControlSpec& label, COLO
             }
             RECT rect = item.rcItem;
             OffsetRect(&rect, dx, dy);
-            DrawTextA(item.hDC, content.c_str(), int(content.size()), &rect, format);
+            DrawTextW(item.hDC, content.c_str(), int(content.size()), &rect, format);
         }
     }
     RECT rect = item.rcItem;
     SetTextColor(item.hDC, text);
-    DrawTextA(item.hDC, content.c_str(), int(content.size()), &rect, format);
+    DrawTextW(item.hDC, content.c_str(), int(content.size()), &rect, format);
 }
 
 }  // namespace tarnel::ui

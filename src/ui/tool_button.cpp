@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/win32/code_page.h"
+#include "ui/common_controls.h"
 #include "ui/window_text.h"
 
 namespace tarnel::ui {
@@ -29,18 +31,18 @@ LRESULT CALLBACK ToolButtonWatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             if (!mouseOver) {
                 TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, hwnd, 0};
                 TrackMouseEvent(&track);
-                SetWindowSubclass(hwnd, ToolButtonWatch, id, 1);
+                SubclassControl(hwnd, ToolButtonWatch, id, 1);
                 InvalidateRect(hwnd, nullptr, FALSE);
             }
             break;
         case WM_MOUSELEAVE:
-            SetWindowSubclass(hwnd, ToolButtonWatch, id, 0);
+            SubclassControl(hwnd, ToolButtonWatch, id, 0);
             InvalidateRect(hwnd, nullptr, FALSE);
             break;
         default:
             break;
     }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    return DefaultSubclassProcedure(hwnd, message, wParam, lParam);
 }
 
 bool UnderMouse(HWND hwnd) {
@@ -51,7 +53,7 @@ bool UnderMouse(HWND hwnd) {
 }  // namespace
 
 void MakeToolButton(HWND button) {
-    SetWindowSubclass(button, ToolButtonWatch, kToolButtonSubclassId, 0);
+    SubclassControl(button, ToolButtonWatch, kToolButtonSubclassId, 0);
 }
 
 void DrawToolButton(const DRAWITEMSTRUCT& item, COLORREF textColor) {
@@ -66,8 +68,8 @@ void DrawToolButton(const DRAWITEMSTRUCT& item, COLORREF textColor) {
     }
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, textColor);
-    std::string text = WindowText(item.hwndItem);
-    DrawTextA(item.hDC, text.c_str(), int(text.size()), &rect,
+    const std::wstring text = Wide(WindowText(item.hwndItem));
+    DrawTextW(item.hDC, text.c_str(), int(text.size()), &rect,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 

@@ -3,7 +3,9 @@
 
 #include <commctrl.h>
 
+#include "platform/win32/code_page.h"
 #include "ui/application.h"
+#include "ui/common_controls.h"
 
 namespace tarnel::ui {
 
@@ -11,10 +13,7 @@ namespace {
 
 // Once per process, before the first tool-tip window: the class is registered by this call.
 void InitializeToolTipClass() {
-    static const bool done = [] {
-        INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
-        return InitCommonControlsEx(&controls) != FALSE;
-    }();
+    static const bool done = InitializeCommonControls(ICC_BAR_CLASSES);
     (void)done;
 }
 
@@ -23,17 +22,18 @@ void InitializeToolTipClass() {
 void ToolTips::Add(HWND form, HWND control, const char* hint) {
     if (!window_) {
         InitializeToolTipClass();
-        window_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+        window_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form,
                                   nullptr, Application::Instance().Module(), nullptr);
     }
-    TOOLINFOA info = {};
+    std::wstring text = Wide(hint);
+    TOOLINFOW info = {};
     info.cbSize = sizeof info;
     info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     info.hwnd = form;
     info.uId = reinterpret_cast<UINT_PTR>(control);
-    info.lpszText = const_cast<char*>(hint);
-    SendMessageA(window_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    info.lpszText = &text[0];
+    SendMessageW(window_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 }  // namespace tarnel::ui

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
 #include <string>
 
+#include "platform/win32/code_page.h"
 #include "platform/win32/system_library.h"
 #include "ui/application.h"
 
@@ -33,29 +35,31 @@ std::string HexCode(DWORD code) {
 }
 
 // Description and pattern, each ended by a zero, and one more zero after the last entry.
-std::string FilterList(const SaveQuestion& question) {
-    std::string list = question.filterDescription;
-    list += '\0';
-    list += question.filterPattern;
-    list += '\0';
-    list += '\0';
+std::wstring FilterList(const SaveQuestion& question) {
+    std::wstring list = Wide(question.filterDescription);
+    list += L'\0';
+    list += Wide(question.filterPattern);
+    list += L'\0';
+    list += L'\0';
     return list;
 }
 
 // `file` holds the proposal on the way in and the chosen path, or the size it needs, on the way
 // out.
-Outcome RunDialog(const SaveQuestion& question, const std::string& filter, std::string& file) {
-    OPENFILENAMEA dialog = {};
+Outcome RunDialog(const SaveQuestion& question, const std::wstring& filter, std::wstring& file) {
+    const std::wstring title = Wide(question.title);
+    const std::wstring extension = Wide(question.defaultExtension);
+    OPENFILENAMEW dialog = {};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = Application::Instance().ModalOwner();
     dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = &file[0];
     dialog.nMaxFile = DWORD(file.size());
-    dialog.lpstrTitle = question.title.c_str();
-    dialog.lpstrDefExt = question.defaultExtension.c_str();
+    dialog.lpstrTitle = title.c_str();
+    dialog.lpstrDefExt = extension.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
-    auto ask = SystemFunction<decltype(GetSaveFileNameA)>("comdlg32.dll", "GetSaveFileNameA");
+    auto ask = SystemFunction<decltype(GetSaveFileNameW)>("comdlg32.dll", "GetSaveFileNameW");
     auto error =
         SystemFunction<decltype(CommDlgExtendedError)>("comdlg32.dll", "CommDlgExtendedError");
     if (!ask || !error) {
@@ -81,16 +85,16 @@ Outcome RunDialog(const SaveQuestion& question, const std::string& filter, std::
 // A server name may hold characters no file name can; the dialog then opens with an empty name
 // rather than not at all.
 std::optional<std::string> Win32SaveDialog::ChooseSavePath(const SaveQuestion& question) {
-    const std::string filter = FilterList(question);
-    std::string proposal = question.proposedName;
+    const std::wstring filter = FilterList(question);
+    std::wstring proposal = Wide(question.proposedName);
     std::size_t size = std::max<std::size_t>(proposal.size() + 1, MAX_PATH);
     for (;;) {
-        std::string file(size, '\0');
+        std::wstring file(size, L'\0');
         proposal.copy(&file[0], proposal.size());
         switch (RunDialog(question, filter, file)) {
             case Outcome::Chosen:
-                file.resize(std::strlen(file.c_str()));
-                return file;
+                file.resize(std::wcslen(file.c_str()));
+                return Utf8(file);
             case Outcome::Cancelled:
                 return std::nullopt;
             case Outcome::InvalidProposal:
@@ -100,7 +104,7 @@ std::optional<std::string> Win32SaveDialog::ChooseSavePath(const SaveQuestion& q
                 proposal.clear();
                 break;
             case Outcome::BufferTooSmall: {
-                // The first two bytes hold the size the chosen path needs.
+                // The first two bytes hold the size, in characters, that the chosen path needs.
                 WORD needed = 0;
                 std::memcpy(&needed, file.data(), sizeof needed);
                 size = std::max<std::size_t>(needed, size * 2);

@@ -3,9 +3,10 @@
 
 Times the road from `wine C:\\tarnel\\tarnel.exe C:\\tn\\in\\dm.tn` to the moment the stub Quake
 writes its log line, next to minimal_launcher.exe put at the program's place: a program that
-shows one window, reads one INI value, writes one file and starts the same command. The two take
+shows one window, reads one INI value, writes one file and starts the same command, importing only
+kernel32, user32 and the C runtime. The two take
 turns, after one warm-up run of each, on a fresh state each time. Prints min, median and max of
-both, the ratio of the medians and whether it is within the goal.
+both, the ratio of the medians and how far apart they are, and whether each is within its goal.
 
 A whole-process timer does not fit here: the end point is Quake's start, and the program itself
 lives on for five seconds after it (it is killed then, not waited for).
@@ -34,6 +35,7 @@ sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "e2e"))
 import harness  # noqa: E402  (reads the environment above when imported)
 
 GOAL_RATIO = 1.2
+GOAL_MS_ABOVE = 35
 SERVER_FILE = b"Deathmatch\r\n192.168.0.10\r\n26000\r\n"
 POLL_SECONDS = 0.005
 LAUNCH_TIMEOUT_SECONDS = 30
@@ -111,8 +113,11 @@ def main():
         print("  " + summary(label, times[label]))
     ratio = statistics.median(times["tarnel"]) / statistics.median(times["minimal"])
     pairs = sorted(t / m for t, m in zip(times["tarnel"], times["minimal"]))
+    above = (statistics.median(times["tarnel"]) - statistics.median(times["minimal"])) * 1000
     print("  ratio of medians %.2f (pair by pair %.2f..%.2f); goal <= %.1f: %s" %
           (ratio, pairs[0], pairs[-1], GOAL_RATIO, "met" if ratio <= GOAL_RATIO else "NOT met"))
+    print("  medians %.0f ms apart; goal <= %d ms: %s" %
+          (above, GOAL_MS_ABOVE, "met" if above <= GOAL_MS_ABOVE else "NOT met"))
 
 
 if __name__ == "__main__":

@@ -27,16 +27,6 @@ bool Holds(std::string_view text, std::string_view characters) {
     return text.find_first_not_of(characters) == std::string_view::npos;
 }
 
-// Shift-JIS: a lead byte, then a trail byte that may be '\\' or '|'.
-bool ShiftJisLeadByte(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-bool NoLeadByte(char) {
-    return false;
-}
-
 // The address on lines of at most 64 characters after the heading, 200 characters in all and no
 // more than the address has, with no control character.
 void RequireShownAddress(const std::string& address) {
@@ -71,21 +61,18 @@ void RequireCheckLinkReadsBack(std::string_view ip, std::string_view port, std::
             back->port == tarnel::LinkPort(port));
 }
 
-// Whole characters of at most 64 (one more for a device's '_'), nothing a file name cannot hold
-// outside a two-byte character.
-void RequireFileStem(const tarnel::ServerLink& link, const tarnel::LeadByteTest& isLeadByte) {
-    const std::string stem = tarnel::ServerLinkFileStem(link, isLeadByte);
+// Whole UTF-8 characters of at most 64 (one more for a device's '_'), nothing a file name cannot
+// hold.
+void RequireFileStem(const tarnel::ServerLink& link) {
+    const std::string stem = tarnel::ServerLinkFileStem(link);
     Require(!stem.empty());
     std::size_t characters = 0;
-    for (std::size_t i = 0; i < stem.size(); ++characters) {
-        if (isLeadByte(stem[i])) {
-            Require(i + 1 < stem.size());
-            i += 2;
-            continue;
+    for (const char c : stem) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) {
+            ++characters;
         }
-        Require(static_cast<unsigned char>(stem[i]) >= 32 &&
-                std::string_view("<>:\"/\\|?*").find(stem[i]) == std::string_view::npos);
-        ++i;
+        Require(byte >= 32 && std::string_view("<>:\"/\\|?*").find(c) == std::string_view::npos);
     }
     Require(characters <= 65);
 }
@@ -129,7 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(back && back->verb == tarnel::LinkVerb::Check && back->host == link->host &&
             back->port == link->port && back->name == (dots ? std::string() : link->name));
 
-    RequireFileStem(*link, NoLeadByte);
-    RequireFileStem(*link, ShiftJisLeadByte);
+    RequireFileStem(*link);
     return 0;
 }

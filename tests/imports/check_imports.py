@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks that the built programs import nothing the oldest supported Windows lacks (Windows 7 with
-no update: the README, the manifest and _WIN32_WINNT say the same). Reads each program's import
-table with the mingw objdump of its architecture.
+no update: the README, the manifest and _WIN32_WINNT say the same), and that they import none of
+the libraries they load at first use. Reads each program's import table with the mingw objdump of
+its architecture.
 
     check_imports.py PROGRAM.exe...
 """
@@ -80,6 +81,11 @@ NEWER_FUNCTIONS = {
 NEWER_LIBRARIES = re.compile(r"^(shcore|combase|ucrtbase|vcruntime\d+|api-ms-win-.*|ext-ms-win-.*)"
                              r"\.dll$", re.IGNORECASE)
 
+# Libraries that the road to Quake does not need: the program loads them at their first call, so a
+# double-clicked server file does not wait for them.
+LOADED_AT_FIRST_USE = {"comctl32.dll", "advapi32.dll", "comdlg32.dll", "shell32.dll", "ole32.dll",
+                       "urlmon.dll"}
+
 OBJDUMP = {"pei-i386": "i686-w64-mingw32-objdump", "pei-x86-64": "x86_64-w64-mingw32-objdump"}
 
 
@@ -117,9 +123,11 @@ def problems(path):
     table = imports(path)
     found = []
     kernel = [functions for name, functions in table.items() if name.lower() == "kernel32.dll"]
-    if not kernel or "CreateProcessA" not in kernel[0]:
-        found.append("the import table was not read: no kernel32.dll CreateProcessA")
+    if not kernel or "CreateProcessW" not in kernel[0]:
+        found.append("the import table was not read: no kernel32.dll CreateProcessW")
     for library, functions in sorted(table.items()):
+        if library.lower() in LOADED_AT_FIRST_USE:
+            found.append("imports %s at load; it is loaded at its first use" % library)
         if NEWER_LIBRARIES.match(library):
             found.append("imports %s, which Windows 7 does not have" % library)
         for function in functions:

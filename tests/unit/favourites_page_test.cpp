@@ -27,7 +27,7 @@ protected:
 
     void Write() {
         WriteFavouritesPage(kServerDir, kProgramDir, files, profile, statistics, clock,
-                            Latin1ToUtf8);
+                            kLatin1CodePage);
     }
     void AddServer(const std::string& name, const std::string& bytes) {
         files.files[kServerDir + name] = bytes;

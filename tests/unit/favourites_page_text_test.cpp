@@ -10,6 +10,7 @@
 
 #include "core/server_link.h"
 #include "core/web_text.h"
+#include "core/unicode.h"
 #include "latin1.h"
 
 namespace tarnel {
@@ -27,7 +28,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 }
 
 const std::vector<std::string> kOpening = {
-    R"(<!DOCTYPE HTML PUBLIC "-//IETF//DTD HTML//EN"><html><head><meta http-equiv="Content-Type" content="text/html; charset=iso-8859-1"><meta name="GENERATOR" content="tarnel"><title>Tarnel favourites</title>)",
+    R"(<!DOCTYPE HTML PUBLIC "-//IETF//DTD HTML//EN"><html><head><meta http-equiv="Content-Type" content="text/html; charset=utf-8"><meta name="GENERATOR" content="tarnel"><title>Tarnel favourites</title>)",
     R"(</head><body bgcolor="#000000" text="#FFFFFF" link="#FF0000" vlink="#800000" topmargin="0" leftmargin="0"> <table border="0" cellpadding="0" cellspacing="0"> <tr> <td><img src="file://C:\Tarnel\servers.GIF" width="395" height="67"></td> </tr> <tr>)",
     R"(<td><table border="0" cellspacing="4">)",
 };
@@ -124,6 +125,20 @@ TEST(FavouritesPageText, EveryCheckLinkReadsBackAsItsServer) {
         EXPECT_EQ(link->port, LinkPort(c.entry.port));
         EXPECT_EQ(link->name, c.name);
     }
+// Names beyond ASCII stand in the page as UTF-8; in a file address they are percent-encoded so
+// that a browser opens the file, and the check link carries them as they are.
+TEST(FavouritesPageText, NamesBeyondAsciiAreUtf8AndTheirFileLinksPercentEncoded) {
+    const std::string name = "\xD0\xA1\xD0\xB5\xD1\x80\xD0\xB2\xD0\xB5\xD1\x80 \xCE\xA9";
+    const FavouritesPageText page("C:\\\xD0\xA1\\", "C:\\T\xC3\xA9\\", SameText);
+    const std::string row = page.Row(1, name + ".tn", {name, "10.0.0.1", "26000"}, 0);
+    EXPECT_NE(
+        row.find(R"(<A HREF="file://C:\%D0%A1\%D0%A1%D0%B5%D1%80%D0%B2%D0%B5%D1%80 %CE%A9.tn">)"),
+        std::string::npos)
+        << row;
+    EXPECT_NE(row.find(R"(<img src="file://C:\T%C3%A9\join.gif")"), std::string::npos) << row;
+    EXPECT_NE(row.find("<strong>1. </strong>" + name + " </font>"), std::string::npos) << row;
+    EXPECT_NE(row.find("tarnel://check/10.0.0.1:26000/%D0%A1%D0%B5"), std::string::npos) << row;
+    EXPECT_NE(page.Opening().find("charset=utf-8"), std::string::npos);
 }
 
 // Each outside text lands escaped in its place of the page, and nothing of it stays raw.

@@ -2,7 +2,10 @@
 // server links and of the pages and files that carry them: a Latin-1 code page.
 #pragma once
 #include <string>
+#include <optional>
 #include <string_view>
+
+#include "core/ansi_code_page.h"
 
 namespace tarnel {
 
@@ -38,9 +41,19 @@ inline std::string Latin1ToUtf8(std::string_view latin1) {
     return result;
 }
 
-// Latin-1 has characters of one byte only.
-inline bool Latin1LeadByte(char) {
-    return false;
-}
+// A Latin-1 system's code page: the characters up to U+00FF fit.
+class Latin1CodePage : public AnsiCodePage {
+public:
+    std::optional<std::string> Encode(std::string_view utf8) const override {
+        const std::string latin1 = Utf8ToLatin1(utf8);
+        if (Latin1ToUtf8(latin1) != utf8) {
+            return std::nullopt;
+        }
+        return latin1;
+    }
+    std::string Decode(std::string_view ansi) const override { return Latin1ToUtf8(ansi); }
+};
+
+inline const Latin1CodePage kLatin1CodePage;
 
 }  // namespace tarnel

@@ -10,6 +10,7 @@
 
 #include "core/errors.h"
 #include "fakes.h"
+#include "latin1.h"
 
 namespace tarnel {
 namespace {
@@ -49,7 +50,7 @@ TEST_F(LaunchCountBatchTest, SeedsWhereThereIsNoCountAndReadsTheRest) {
         }
         file = FakeStatisticsFile();
         file.text = before;
-        LaunchCountBatch batch(profile, file);
+        LaunchCountBatch batch(profile, file, kLatin1CodePage);
         EXPECT_EQ(batch.SeedAndRead(kKey), c.count) << before;
         batch.Store();
         // A count that needs no seed leaves the file's bytes alone.
@@ -61,7 +62,7 @@ TEST_F(LaunchCountBatchTest, SeedsWhereThereIsNoCountAndReadsTheRest) {
 
 TEST_F(LaunchCountBatchTest, LoadsOnceAndStoresOnceForManyServers) {
     file.text = "; counts\r\n[b:2]\r\nConnects=4\r\n";
-    LaunchCountBatch batch(profile, file);
+    LaunchCountBatch batch(profile, file, kLatin1CodePage);
     EXPECT_EQ(batch.SeedAndRead("a:1"), 0);
     EXPECT_EQ(batch.SeedAndRead("B:2"), 4);
     EXPECT_EQ(batch.SeedAndRead("a:1"), 0);
@@ -75,11 +76,11 @@ TEST_F(LaunchCountBatchTest, LoadsOnceAndStoresOnceForManyServers) {
 
 TEST_F(LaunchCountBatchTest, AMissingFileIsCreatedOnlyForASeed) {
     {
-        LaunchCountBatch batch(profile, file);
+        LaunchCountBatch batch(profile, file, kLatin1CodePage);
         batch.Store();
         EXPECT_FALSE(file.text.has_value());
     }
-    LaunchCountBatch batch(profile, file);
+    LaunchCountBatch batch(profile, file, kLatin1CodePage);
     EXPECT_EQ(batch.SeedAndRead(kKey), 0);
     batch.Store();
     EXPECT_EQ(file.text, "[" + kKey + "]\r\nConnects=0\r\n");
@@ -91,7 +92,7 @@ TEST_F(LaunchCountBatchTest, KeysWithLineBreaksAreNeverStored) {
          {std::string("1.2.3.4\r\n[evil]:26000"), std::string("1.2.3.4:26000\n"),
           std::string("a\0:1", 4), std::string("1.2.3.4\r")}) {
         file.text = before;
-        LaunchCountBatch batch(profile, file);
+        LaunchCountBatch batch(profile, file, kLatin1CodePage);
         EXPECT_EQ(batch.SeedAndRead(key), 0);
         batch.Store();
         EXPECT_EQ(file.text, before);
@@ -104,7 +105,7 @@ TEST_F(LaunchCountBatchTest, KeysWithLineBreaksAreNeverStored) {
 TEST_F(LaunchCountBatchTest, AFileItCannotKeepIsLeftToTheProfileCalls) {
     file.text = "\xEF\xBB\xBF[a:1]\r\nConnects=5\r\n";
     profile.values[{"tnstat.ini", "a:1", "Connects"}] = "5";
-    LaunchCountBatch batch(profile, file);
+    LaunchCountBatch batch(profile, file, kLatin1CodePage);
     EXPECT_EQ(batch.SeedAndRead("a:1"), 5);
     EXPECT_EQ(batch.SeedAndRead("b:1"), 0);
     batch.Store();
@@ -116,7 +117,7 @@ TEST_F(LaunchCountBatchTest, AFileItCannotKeepIsLeftToTheProfileCalls) {
 TEST_F(LaunchCountBatchTest, ErrorsOfTheFileReachTheCaller) {
     file.loadFailure = 5;
     try {
-        LaunchCountBatch batch(profile, file);
+        LaunchCountBatch batch(profile, file, kLatin1CodePage);
         FAIL() << "an unreadable file was taken for an empty one";
     } catch (const IoError& error) {
         EXPECT_EQ(error.Code(), 5u);
@@ -124,7 +125,7 @@ TEST_F(LaunchCountBatchTest, ErrorsOfTheFileReachTheCaller) {
     file.loadFailure.reset();
     file.text = "[a:1]\r\nConnects=-1\r\n";
     file.refuseStores = true;
-    LaunchCountBatch batch(profile, file);
+    LaunchCountBatch batch(profile, file, kLatin1CodePage);
     batch.SeedAndRead("a:1");
     EXPECT_THROW(batch.Store(), WriteError);
     EXPECT_EQ(file.text, "[a:1]\r\nConnects=-1\r\n");

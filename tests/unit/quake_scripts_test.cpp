@@ -150,6 +150,22 @@ TEST(QuakeCommand, RunsTheLaunchScriptAfterTheWholeCommandLine) {
     EXPECT_EQ(QuakeCommand(longLine), longLine + " +exec tnrun.cfg");
 }
 
+// Quake takes the code page's bytes: a character the code page lacks is '?', never UTF-8 or a BOM.
+TEST(QuakeEntry, TurnsEachFieldIntoTheCodePageWithQuestionMarks) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Deathmatch", "Deathmatch"},
+        {"Caf\xC3\xA9", "Caf\xE9"},
+        {"\xD0\xA1\xD0\xB5 \xCE\xA9!", "?? ?!"},
+        {"\xF0\x9F\x8E\xAE", "?"},
+    };
+    for (const auto& [utf8, ansi] : cases) {
+        const ServerEntry entry = QuakeEntry({utf8, utf8, "26000"}, kLatin1CodePage);
+        EXPECT_EQ(entry.name, ansi) << utf8;
+        EXPECT_EQ(entry.ip, ansi) << utf8;
+        EXPECT_EQ(entry.port, "26000");
+    }
+}
+
 TEST(KeyScriptName, NamesOneFilePerKey) {
     EXPECT_EQ(KeyScriptName(1), "f1.cfg");
     EXPECT_EQ(KeyScriptName(5), "f5.cfg");

@@ -9,6 +9,7 @@
 
 #include "core/errors.h"
 #include "fakes.h"
+#include "latin1.h"
 
 namespace tarnel {
 namespace {
@@ -25,7 +26,7 @@ protected:
     }
 
     void Save(const ServerEntry& server, const std::string& requestFile = "") {
-        SaveServer(server, requestFile, dialogs, saveDialog, files);
+        SaveServer(server, requestFile, dialogs, saveDialog, files, kLatin1CodePage);
     }
 
     FakeUserDialogs dialogs;
@@ -154,7 +155,8 @@ TEST_F(SaveServerTest, ASaveThatFailsLeavesTheOldFileWhole) {
         }
         failing.refuseRenames = c.refuseRename;
         try {
-            SaveServer({"Demo", "10.0.0.1", "26000"}, "", dialogs, saveDialog, failing);
+            SaveServer({"Demo", "10.0.0.1", "26000"}, "", dialogs, saveDialog, failing,
+                       kLatin1CodePage);
             ADD_FAILURE() << c.what << ": no error";
         } catch (const IoError& error) {
             EXPECT_EQ(error.Code(), c.code) << c.what;

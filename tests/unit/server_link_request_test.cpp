@@ -27,7 +27,7 @@ ServerLink Link(const std::string& host, std::uint16_t port, const std::string& 
 class ServerLinkRequestTest : public ::testing::Test {
 protected:
     std::string Request(const ServerLink& link) {
-        return ServerLinkRequest(link, kServerDir, Latin1LeadByte, files).filePath;
+        return ServerLinkRequest(link, kServerDir, files, kLatin1CodePage).filePath;
     }
 
     FakeFiles files;

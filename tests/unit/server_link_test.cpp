@@ -199,18 +199,12 @@ TEST(NotAServerLinkText, ShowsTheAddressOnLinesOfItsOwnShortened) {
     }
 }
 
-// Shift-JIS: a lead byte, then a trail byte that may be '\' or '|'.
-bool ShiftJisLeadByte(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-std::string Stem(const std::string& name, const LeadByteTest& isLeadByte = Latin1LeadByte) {
+std::string Stem(const std::string& name) {
     ServerLink link;
     link.host = "quake.example.org";
     link.port = 27500;
     link.name = name;
-    return ServerLinkFileStem(link, isLeadByte);
+    return ServerLinkFileStem(link);
 }
 
 TEST(ServerLinkFileStem, NamesTheFileAfterTheServerInAFormWindowsTakes) {
@@ -221,7 +215,7 @@ TEST(ServerLinkFileStem, NamesTheFileAfterTheServerInAFormWindowsTakes) {
         {"My Server", "My Server"},
         {"", "quake.example.org_27500"},
         {"a<b>c:d\"e/f\\g|h?i*j", "a_b_c_d_e_f_g_h_i_j"},
-        {"caf\xE9 ;+exec", "caf\xE9 ;+exec"},
+        {"caf\xC3\xA9 ;+exec", "caf\xC3\xA9 ;+exec"},
         {"..", ".."},
         {"CON", "_CON"},
         {"nul.txt", "_nul.txt"},
@@ -251,40 +245,33 @@ TEST(ServerLinkFileStem, NamesTheFileAfterTheServerInAFormWindowsTakes) {
     }
 }
 
-TEST(ServerLinkFileStem, CutsAndReplacesCharactersNotBytesInADoubleByteCodePage) {
-    const std::string so = "\x83\x5C";   // a trail byte that is '\' alone
-    const std::string bar = "\x83\x7C";  // and one that is '|'
+// UTF-8 names are cut between characters; the bytes of a character beyond ASCII are never taken
+// for '\\' or '|'.
+TEST(ServerLinkFileStem, CutsAndReplacesWholeCharacters) {
+    const std::string so = "\xE3\x82\xBD";  // katakana "so", whose Shift-JIS form ends in '\\'
+    const std::string smile = "\xF0\x9F\x98\x80";  // four bytes
+    const auto times = [](const std::string& text, int count) {
+        std::string many;
+        for (int i = 0; i < count; ++i) {
+            many += text;
+        }
+        return many;
+    };
     const struct {
         std::string name;
         std::string stem;
     } cases[] = {
-        {so + bar, so + bar},
         {"a\\" + so + "|b", "a_" + so + "_b"},
         {std::string(63, 'a') + so + "b", std::string(63, 'a') + so},
         {std::string(64, 'a') + so, std::string(64, 'a')},
-        {[&] {
-             std::string many;
-             for (int i = 0; i < 100; ++i) {
-                 many += so;
-             }
-             return many;
-         }(),
-         [&] {
-             std::string cut;
-             for (int i = 0; i < 64; ++i) {
-                 cut += so;
-             }
-             return cut;
-         }()},
-        // A lead byte with no trail byte must not take the extension's dot.
-        {"ab\x83", "ab_"},
+        {times(so, 100), times(so, 64)},
+        {times(smile, 65), times(smile, 64)},
+        {times("\xC3\xA9", 70), times("\xC3\xA9", 64)},
         {"CON" + so, "CON" + so},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Stem(c.name, ShiftJisLeadByte), c.stem) << c.name;
+        EXPECT_EQ(Stem(c.name), c.stem) << c.name;
     }
-    // The same bytes read as single-byte characters.
-    EXPECT_EQ(Stem("a" + so, Latin1LeadByte), "a\x83_");
 }
 
 TEST(NumberedFileName, PutsTheNumberBeforeTheExtensionFromTheSecondOn) {

@@ -9,6 +9,7 @@
 
 #include "core/errors.h"
 #include "fakes.h"
+#include "latin1.h"
 
 namespace tarnel {
 namespace {
@@ -27,7 +28,7 @@ class ReadServerRequestTest : public ::testing::Test {
 protected:
     RequestOutcome Read(const std::vector<std::string>& arguments = kPathArguments,
                         const std::string& serverDir = kServerDir) {
-        return ReadServerRequest(arguments, serverDir, files, profile);
+        return ReadServerRequest(arguments, serverDir, files, profile, kLatin1CodePage);
     }
     std::optional<std::string> Count(const std::string& key) const {
         return profile.StoredCount(key);
@@ -192,13 +193,14 @@ TEST_F(ReadServerRequestTest, TakesANameLineOfTenMegabytes) {
     EXPECT_EQ(outcome.entry.port, "26000");
 }
 
-TEST_F(ReadServerRequestTest, KeepsBinaryBytesAsTheyAre) {
+// Bytes that are no UTF-8 are read in the code page, each as the character it stands for there.
+TEST_F(ReadServerRequestTest, ReadsBinaryBytesInTheCodePage) {
     const std::string name("\0\xff\x01\x7f", 4);
     files.files[kPath] = name + "\r\n\x80\r\n\x1b\r\n";
     const RequestOutcome outcome = Read();
     EXPECT_TRUE(outcome.valid);
-    EXPECT_EQ(Fields(outcome.entry), Fields({name, "\x80", "\x1b"}));
-    EXPECT_EQ(Count("\x80:\x1b"), "0");
+    EXPECT_EQ(Fields(outcome.entry), Fields({Latin1ToUtf8(name), "\xC2\x80", "\x1b"}));
+    EXPECT_EQ(Count("\xC2\x80:\x1b"), "0");
 }
 
 TEST_F(ReadServerRequestTest, AFileOpenedFromTheServerDirectoryStaysIntact) {

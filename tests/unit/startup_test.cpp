@@ -153,7 +153,7 @@ protected:
     FakeQueryNetwork network;
     Settings settings;
     Startup startup{{profile, files, browser, dialogs, windows, process, registry, statistics,
-                     clock, kProgram, Utf8ToLatin1, Latin1ToUtf8, Latin1LeadByte, &network}};
+                     clock, kProgram, kLatin1CodePage, &network}};
 };
 
 TEST_F(StartupTest, FirstRunAsksForBothSettingsAndOpensTheWindowForANewServer) {
@@ -650,8 +650,7 @@ TEST_F(StartupTest, ARefusedLinkShowsOneBoxAndDoesNothingElse) {
         FakeWindows freshWindows{freshLog};
         FakeProcess freshProcess{freshLog};
         Startup fresh{{freshProfile, freshFiles, browser, freshDialogs, freshWindows, freshProcess,
-                       freshRegistry, statistics, clock, kProgram, Utf8ToLatin1, Latin1ToUtf8,
-                       Latin1LeadByte}};
+                       freshRegistry, statistics, clock, kProgram, kLatin1CodePage}};
         Settings empty;
         fresh.Run(empty, {"/U", address});
         EXPECT_EQ(freshDialogs.log,

@@ -78,7 +78,7 @@ TEST(WithTrailingBackslash, AddsOneOnlyWhenMissing) {
     }
 }
 
-// The same length as the file it stands for, in the same folder, and never the file itself.
+// No longer than the file it stands for, in the same folder, and never the file itself.
 TEST(TemporaryPathFor, TakesTheNameOfTheSameLengthBesideIt) {
     const std::string longDir = "c:\\" + std::string(240, 's') + "\\";
     const Cases cases = {
@@ -88,6 +88,7 @@ TEST(TemporaryPathFor, TakesTheNameOfTheSameLengthBesideIt) {
         {"c:\\a\\backup~", "c:\\a\\backup_"},
         {"x", "~"},
         {"", ""},
+        {"c:\\in\\\xD0\xA1 \xCE\xA9", "c:\\in\\\xD0\xA1 ~"},  // a whole UTF-8 character
     };
     for (const auto& [path, expected] : cases) {
         EXPECT_EQ(TemporaryPathFor(path), expected) << path;

@@ -1,53 +1,59 @@
-// Conversions between UTF-8 and the ANSI code page through UTF-16; see code_page.h.
+// Conversions between UTF-8, UTF-16 and the ANSI code page; see code_page.h.
 #include "platform/win32/code_page.h"
 
 #include <windows.h>
 
+#include "core/unicode.h"
+
 namespace tarnel {
 
-namespace {
+std::wstring Wide(std::string_view utf8) {
+    const std::optional<std::u16string> wide = Utf8ToUtf16(utf8);
+    return wide ? std::wstring(wide->begin(), wide->end()) : std::wstring();
+}
 
-std::wstring Wide(UINT codePage, std::string_view text) {
-    if (text.empty()) {
-        return std::wstring();
+std::string Utf8(std::wstring_view wide) {
+    const std::u16string units(wide.begin(), wide.end());
+    return Utf16ToUtf8(units).value_or(std::string());
+}
+
+// A system whose ANSI code page is UTF-8 takes neither the flag nor a default character, and every
+// text fits it.
+std::optional<std::string> Win32CodePage::Encode(std::string_view utf8) const {
+    if (GetACP() == CP_UTF8) {
+        return std::string(utf8);
     }
-    const int length = MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), nullptr, 0);
+    const std::wstring wide = Wide(utf8);
+    if (wide.empty()) {
+        return utf8.empty() ? std::optional<std::string>(std::string()) : std::nullopt;
+    }
+    BOOL missing = FALSE;
+    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
+                                           int(wide.size()), nullptr, 0, nullptr, &missing);
+    if (length <= 0 || missing) {
+        return std::nullopt;
+    }
+    std::string ansi(std::size_t(length), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), int(wide.size()), &ansi[0],
+                        length, nullptr, &missing);
+    // Without best fit a character may still map to a byte that reads back as another one.
+    if (missing || Decode(ansi) != utf8) {
+        return std::nullopt;
+    }
+    return ansi;
+}
+
+std::string Win32CodePage::Decode(std::string_view ansi) const {
+    if (ansi.empty()) {
+        return std::string();
+    }
+    const int length = MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), nullptr, 0);
     if (length <= 0) {
-        return std::wstring();
+        return std::string();
     }
     std::wstring wide(std::size_t(length), L'\0');
-    MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), &wide[0], length);
-    return wide;
-}
-
-// Without best fit: a full-width quote or semicolon must not come out as '"' or ';'. A system
-// whose ANSI code page is UTF-8 takes neither the flag nor a default character.
-std::string Narrow(UINT codePage, const std::wstring& wide) {
-    if (wide.empty()) {
-        return std::string();
-    }
-    const bool utf8 = codePage == CP_UTF8 || (codePage == CP_ACP && GetACP() == CP_UTF8);
-    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    const char* missing = utf8 ? nullptr : "?";
-    const int length = WideCharToMultiByte(codePage, flags, wide.data(), int(wide.size()), nullptr,
-                                           0, missing, nullptr);
-    if (length <= 0) {
-        return std::string();
-    }
-    std::string narrow(std::size_t(length), '\0');
-    WideCharToMultiByte(codePage, flags, wide.data(), int(wide.size()), &narrow[0], length, missing,
-                        nullptr);
-    return narrow;
-}
-
-}  // namespace
-
-std::string Utf8ToAnsi(std::string_view utf8) {
-    return Narrow(CP_ACP, Wide(CP_UTF8, utf8));
-}
-
-std::string AnsiToUtf8(std::string_view ansi) {
-    return Narrow(CP_UTF8, Wide(CP_ACP, ansi));
+    MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), &wide[0], length);
+    return Utf8(wide);
 }
 
 }  // namespace tarnel

@@ -202,8 +202,13 @@ private:
     Handle handle_{};
 };
 
+// advapi32 is loaded at its first use, as for the registry's other calls.
 struct RegistryKeyCloser {
-    void operator()(HKEY key) const { RegCloseKey(key); }
+    void operator()(HKEY key) const {
+        if (auto close = SystemFunction<decltype(RegCloseKey)>("advapi32.dll", "RegCloseKey")) {
+            close(key);
+        }
+    }
 };
 struct DdeInstanceCloser {
     void operator()(DWORD instance) const { DdeUninitialize(instance); }

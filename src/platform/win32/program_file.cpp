@@ -3,17 +3,19 @@
 
 #include <windows.h>
 
+#include "platform/win32/code_page.h"
+
 namespace tarnel {
 
 // The call cuts the path to its buffer and then reports the buffer's full size: grow the buffer
 // until the whole path fits.
 std::string ProgramPath() {
-    std::string path(MAX_PATH, '\0');
+    std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        DWORD got = GetModuleFileNameA(nullptr, &path[0], DWORD(path.size()));
+        DWORD got = GetModuleFileNameW(nullptr, &path[0], DWORD(path.size()));
         if (got < path.size()) {
             path.resize(got);
-            return path;
+            return Utf8(path);
         }
         path.resize(path.size() * 2);
     }

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "platform/win32/code_page.h"
 #include "platform/win32/owners.h"
 #include "platform/win32/system_library.h"
 
@@ -13,8 +14,8 @@ namespace tarnel {
 // extension may take over the address, and those want COM on the calling thread.
 void Win32Browser::Navigate(const std::string& address) {
     ComInitialization com;
-    if (auto open = SystemFunction<decltype(ShellExecuteA)>("shell32.dll", "ShellExecuteA")) {
-        open(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    if (auto open = SystemFunction<decltype(ShellExecuteW)>("shell32.dll", "ShellExecuteW")) {
+        open(nullptr, L"open", Wide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     }
 }
 

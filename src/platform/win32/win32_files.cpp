@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "platform/win32/code_page.h"
 #include "platform/win32/copy_lock_mutex.h"
 #include "platform/win32/owners.h"
 
@@ -17,7 +18,7 @@ namespace {
 constexpr DWORD kPieceSize = 64 * 1024;
 
 HANDLE OpenForReading(const std::string& path) {
-    return CreateFileA(path.c_str(), GENERIC_READ,
+    return CreateFileW(Wide(path).c_str(), GENERIC_READ,
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
@@ -72,7 +73,7 @@ private:
 }  // namespace
 
 bool Win32Files::FileExists(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    DWORD attributes = GetFileAttributesW(Wide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -103,11 +104,11 @@ bool Win32Files::Copy(const std::string& from, const std::string& to) {
     if (SameFile(from, to)) {
         return true;
     }
-    return CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;
+    return CopyFileW(Wide(from).c_str(), Wide(to).c_str(), FALSE) != FALSE;
 }
 
 std::unique_ptr<FileWriter> Win32Files::Create(const std::string& path) {
-    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    UniqueHandle file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) {
         throw IoError(GetLastError());
@@ -116,8 +117,8 @@ std::unique_ptr<FileWriter> Win32Files::Create(const std::string& path) {
 }
 
 std::unique_ptr<FileWriter> Win32Files::CreateNew(const std::string& path) {
-    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueHandle file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) {
         const DWORD error = GetLastError();
         throw IoError(error == ERROR_ALREADY_EXISTS ? DWORD(kFileExistsCode) : error);
@@ -131,8 +132,8 @@ std::unique_ptr<FileWriter> Win32Files::CreateNew(const std::string& path) {
 
 std::vector<DirectoryEntry> Win32Files::List(const std::string& pattern) {
     std::vector<DirectoryEntry> entries;
-    WIN32_FIND_DATAA found;
-    FindHandle search(FindFirstFileA(pattern.c_str(), &found));
+    WIN32_FIND_DATAW found;
+    FindHandle search(FindFirstFileW(Wide(pattern).c_str(), &found));
     if (!search.Valid()) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) {
@@ -142,8 +143,8 @@ std::vector<DirectoryEntry> Win32Files::List(const std::string& pattern) {
     }
     do {
         entries.push_back(
-            {found.cFileName, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
-    } while (FindNextFileA(search.Get(), &found));
+            {Utf8(found.cFileName), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    } while (FindNextFileW(search.Get(), &found));
     const DWORD error = GetLastError();
     if (error != ERROR_NO_MORE_FILES) {
         throw IoError(error);
@@ -152,14 +153,14 @@ std::vector<DirectoryEntry> Win32Files::List(const std::string& pattern) {
 }
 
 void Win32Files::Rename(const std::string& from, const std::string& to) {
-    if (!MoveFileExA(from.c_str(), to.c_str(),
+    if (!MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         throw IoError(GetLastError());
     }
 }
 
 bool Win32Files::Remove(const std::string& path) {
-    return DeleteFileA(path.c_str()) != FALSE;
+    return DeleteFileW(Wide(path).c_str()) != FALSE;
 }
 
 std::unique_ptr<CopyLock> Win32Files::Lock(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "platform/win32/code_page.h"
 #include "platform/win32/owners.h"
 #include "platform/win32/system_library.h"
 
@@ -11,13 +12,18 @@ namespace tarnel {
 
 namespace {
 
+// Loaded at the first registration: a launch needs no registry.
+constexpr const char* kAdvapi = "advapi32.dll";
+
 class Win32RegistryKey : public RegistryKey {
 public:
     explicit Win32RegistryKey(RegistryKeyHandle key) : key_(std::move(key)) {}
 
     // The stored size counts the terminating zero, as the system expects of a string value.
     bool SetString(const std::string& name, const std::string& text) override {
-        return Set(name, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), text.size() + 1);
+        const std::wstring wide = Wide(text);
+        return Set(name, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
+                   (wide.size() + 1) * sizeof(wchar_t));
     }
     bool SetBinary(const std::string& name, const std::vector<std::uint8_t>& bytes) override {
         return Set(name, REG_BINARY, bytes.data(), bytes.size());
@@ -25,8 +31,9 @@ public:
 
 private:
     bool Set(const std::string& name, DWORD type, const BYTE* data, std::size_t size) {
-        return RegSetValueExA(key_.Get(), name.c_str(), 0, type, data, DWORD(size)) ==
-               ERROR_SUCCESS;
+        static const auto set = SystemFunction<decltype(RegSetValueExW)>(kAdvapi, "RegSetValueExW");
+        return set &&
+               set(key_.Get(), Wide(name).c_str(), 0, type, data, DWORD(size)) == ERROR_SUCCESS;
     }
 
     RegistryKeyHandle key_;
@@ -44,8 +51,10 @@ std::unique_ptr<RegistryKey> Win32Registry::CreateKey(RegistryRoot root, const s
         subkey = "Software\\Classes\\" + path;
     }
     HKEY key = nullptr;
-    if (RegCreateKeyExA(base, subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    static const auto create =
+        SystemFunction<decltype(RegCreateKeyExW)>(kAdvapi, "RegCreateKeyExW");
+    if (!create || create(base, Wide(subkey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                          KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
         return nullptr;
     }
     return std::make_unique<Win32RegistryKey>(RegistryKeyHandle(key));

@@ -8,6 +8,7 @@
 #include "core/launch_count.h"
 #include "core/text.h"
 #include "platform/replace_file.h"
+#include "platform/win32/code_page.h"
 
 namespace tarnel {
 
@@ -17,12 +18,12 @@ constexpr std::uint32_t kFileNotFound = ERROR_FILE_NOT_FOUND;
 
 // The profile calls put a bare file name here.
 std::string WindowsDirectory() {
-    std::string path(MAX_PATH, '\0');
+    std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const UINT got = GetWindowsDirectoryA(&path[0], UINT(path.size()));
+        const UINT got = GetWindowsDirectoryW(&path[0], UINT(path.size()));
         if (got < path.size()) {
             path.resize(got);
-            return path;
+            return Utf8(path);
         }
         path.resize(got);
     }

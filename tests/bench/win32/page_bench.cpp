@@ -69,7 +69,7 @@ double TimePage(const std::string& dir, const std::string& programDir) {
     tarnel::Win32Clock clock;
     const double start = Now();
     tarnel::WriteFavouritesPage(dir, programDir, files, profile, statistics, clock,
-                                tarnel::AnsiToUtf8);
+                                tarnel::Win32CodePage());
     return Now() - start;
 }
 

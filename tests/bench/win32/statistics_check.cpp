@@ -9,6 +9,7 @@
 #include "app/launch_count_batch.h"
 #include "app/launch_stats.h"
 #include "core/launch_count.h"
+#include "platform/win32/code_page.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_profile.h"
 #include "platform/win32/win32_statistics_file.h"
@@ -66,7 +67,8 @@ Outcome Batch(const CheckCase& c) {
     tarnel::Win32Profile profile;
     tarnel::Win32StatisticsFile file;
     Outcome outcome;
-    tarnel::LaunchCountBatch batch(profile, file);
+    const tarnel::Win32CodePage codePage;
+    tarnel::LaunchCountBatch batch(profile, file, codePage);
     for (const std::string& key : c.keys) {
         outcome.counts.push_back(batch.SeedAndRead(key));
     }
