@@ -23,32 +23,123 @@ public:
         return Set(name, REG_BINARY, bytes.data(), bytes.size());
     }
 
+    // A string value may be stored with or without its terminating zero.
+    std::optional<std::string> ReadString(const std::string& name) override {
+        std::optional<std::string> data = Read(name, REG_SZ);
+        if (data) {
+            data->erase(data->find_last_not_of('\0') + 1);
+        }
+        return data;
+    }
+    std::optional<std::vector<std::uint8_t>> ReadBinary(const std::string& name) override {
+        const std::optional<std::string> data = Read(name, REG_BINARY);
+        if (!data) {
+            return std::nullopt;
+        }
+        return std::vector<std::uint8_t>(data->begin(), data->end());
+    }
+
+    bool DeleteValue(const std::string& name) override {
+        const LONG result = RegDeleteValueA(key_.Get(), name.c_str());
+        return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
+    }
+
 private:
     bool Set(const std::string& name, DWORD type, const BYTE* data, std::size_t size) {
         return RegSetValueExA(key_.Get(), name.c_str(), 0, type, data, DWORD(size)) ==
                ERROR_SUCCESS;
     }
 
+    // Asks for the size first; a value that grows in between is asked for again.
+    std::optional<std::string> Read(const std::string& name, DWORD wantedType) {
+        DWORD type = 0;
+        DWORD size = 0;
+        for (;;) {
+            if (RegQueryValueExA(key_.Get(), name.c_str(), nullptr, &type, nullptr, &size) !=
+                    ERROR_SUCCESS ||
+                type != wantedType) {
+                return std::nullopt;
+            }
+            std::string data(size, '\0');
+            const LONG result = RegQueryValueExA(key_.Get(), name.c_str(), nullptr, &type,
+                                                 reinterpret_cast<BYTE*>(data.data()), &size);
+            if (result == ERROR_SUCCESS && type == wantedType) {
+                data.resize(size);
+                return data;
+            }
+            if (result != ERROR_MORE_DATA) {
+                return std::nullopt;
+            }
+        }
+    }
+
     RegistryKeyHandle key_;
 };
+
+// Where a key of a root lies in the system's registry.
+struct KeyPlace {
+    HKEY base;
+    std::string subkey;
+};
+
+KeyPlace PlaceOf(RegistryRoot root, const std::string& path) {
+    if (root == RegistryRoot::CurrentUserClasses) {
+        return {HKEY_CURRENT_USER, "Software\\Classes\\" + path};
+    }
+    return {HKEY_CLASSES_ROOT, path};
+}
 
 }  // namespace
 
 // Only the right to set values is asked for: it is all the program needs, and a narrower request
 // is refused less often.
 std::unique_ptr<RegistryKey> Win32Registry::CreateKey(RegistryRoot root, const std::string& path) {
-    HKEY base = HKEY_CLASSES_ROOT;
-    std::string subkey = path;
-    if (root == RegistryRoot::CurrentUserClasses) {
-        base = HKEY_CURRENT_USER;
-        subkey = "Software\\Classes\\" + path;
-    }
+    const KeyPlace place = PlaceOf(root, path);
     HKEY key = nullptr;
-    if (RegCreateKeyExA(base, subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    if (RegCreateKeyExA(place.base, place.subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
         return nullptr;
     }
     return std::make_unique<Win32RegistryKey>(RegistryKeyHandle(key));
+}
+
+std::unique_ptr<RegistryKey> Win32Registry::OpenKey(RegistryRoot root, const std::string& path,
+                                                    KeyAccess access) {
+    const KeyPlace place = PlaceOf(root, path);
+    const REGSAM rights =
+        access == KeyAccess::Change ? KEY_QUERY_VALUE | KEY_SET_VALUE : KEY_QUERY_VALUE;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(place.base, place.subkey.c_str(), 0, rights, &key) != ERROR_SUCCESS) {
+        return nullptr;
+    }
+    return std::make_unique<Win32RegistryKey>(RegistryKeyHandle(key));
+}
+
+bool Win32Registry::DeleteKeyIfEmpty(RegistryRoot root, const std::string& path) {
+    const KeyPlace place = PlaceOf(root, path);
+    DWORD subkeys = 0;
+    DWORD values = 0;
+    {
+        HKEY opened = nullptr;
+        const LONG result =
+            RegOpenKeyExA(place.base, place.subkey.c_str(), 0, KEY_QUERY_VALUE, &opened);
+        if (result == ERROR_FILE_NOT_FOUND) {
+            return true;
+        }
+        if (result != ERROR_SUCCESS) {
+            return false;
+        }
+        const RegistryKeyHandle key(opened);
+        if (RegQueryInfoKeyA(key.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
+                             &values, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+            return false;
+        }
+    }
+    if (subkeys > 0 || values > 0) {
+        return true;
+    }
+    const LONG result = RegDeleteKeyA(place.base, place.subkey.c_str());
+    return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
 }
 
 void Win32Registry::NotifyAssociationsChanged() {
