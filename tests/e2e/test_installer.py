@@ -122,7 +122,7 @@ def differences(before, after):
     return changed
 
 
-class Setup(Case):
+class SetupAndUninstaller(Case):
     def setUp(self):
         super().setUp()
         if not os.path.isfile(SETUP):
