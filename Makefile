@@ -6,7 +6,7 @@ NATIVE := build/native
 FUZZ := build/fuzz
 ASSETS := assets/servers.GIF assets/join.gif assets/info.gif assets/Tarnel.url
 
-.PHONY: all deps build run test native unit e2e bench fuzz format clean
+.PHONY: all deps build dist run test native unit e2e bench fuzz format clean
 
 all: build
 
@@ -23,6 +23,24 @@ build: deps
 	cp $(X86)/tarnel.exe $(ASSETS) build/windows-x86/
 	cp $(X64)/tarnel.exe $(ASSETS) build/windows-x64/
 
+# What a user downloads, in build/dist: the setup (32-bit, the product), the same folder as a zip
+# for users who want no setup, and the setup over the 64-bit program, which the tests run.
+DIST := build/dist
+VERSION := $(shell sed -n 's/.*"ProductVersion", "\([^"]*\)".*/\1/p' assets/tarnel.rc)
+MAKENSIS := makensis -V2 -DVERSION=$(VERSION)
+
+dist: build
+	mkdir -p $(DIST)
+	$(MAKENSIS) -DARCH=x86 -DPROGRAM_DIR=$(CURDIR)/build/windows-x86 \
+		-DSETUP=$(CURDIR)/$(DIST)/tarnel-setup.exe installer/tarnel.nsi
+	$(MAKENSIS) -DARCH=x64 -DPROGRAM_DIR=$(CURDIR)/build/windows-x64 \
+		-DSETUP=$(CURDIR)/$(DIST)/tarnel-setup-x64.exe installer/tarnel.nsi
+	rm -rf $(DIST)/portable $(DIST)/tarnel-portable.zip
+	mkdir -p $(DIST)/portable
+	cp -r build/windows-x86 $(DIST)/portable/Tarnel
+	cd $(DIST)/portable && python3 -m zipfile -c ../tarnel-portable.zip Tarnel
+	rm -rf $(DIST)/portable
+
 # The screenshot run (no display) and the benchmarks go on in a network namespace of their own with
 # only the loopback up: a server file naming any other address sends nothing off the machine.
 NETNS := unshare -n sh -c 'ip link set lo up && exec "$$0" "$$@"'
@@ -32,18 +50,18 @@ run: build
 
 native: deps
 	cmake -S . -B $(NATIVE) -DTARNEL_WIN64_DIR=$(CURDIR)/$(X64) -DTARNEL_WIN32_DIR=$(CURDIR)/$(X86) \
-	  -DTARNEL_FUZZ_DIR=$(CURDIR)/$(FUZZ) >/dev/null
+	  -DTARNEL_FUZZ_DIR=$(CURDIR)/$(FUZZ) -DTARNEL_DIST_DIR=$(CURDIR)/$(DIST) >/dev/null
 	cmake --build $(NATIVE) -j $(JOBS)
 
 unit: native
 	cd $(NATIVE) && ctest -j $(JOBS) -L unit --output-on-failure
 
 # The end-to-end tests alone: the 64-bit program under Wine and Xvfb.
-e2e: build native
+e2e: dist native
 	cd $(NATIVE) && ctest -L e2e --output-on-failure
 
 # The fuzz targets run a few seconds each among the tests.
-test: build native fuzz-build
+test: dist native fuzz-build
 	cd $(NATIVE) && ctest -j $(JOBS) --output-on-failure
 
 # The native benchmarks; then, under Wine, the favourites page with its statistics, the launch and

@@ -43,12 +43,21 @@ endif()
 
 set(TARNEL_WIN64_DIR "" CACHE PATH "Folder of the 64-bit program and its test helpers")
 set(TARNEL_WIN32_DIR "" CACHE PATH "Folder of the 32-bit program")
+set(TARNEL_DIST_DIR "" CACHE PATH "Folder of the setups and the portable zip (make dist)")
 # Both programs import nothing the oldest supported Windows lacks.
 if(TARNEL_WIN64_DIR AND TARNEL_WIN32_DIR)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME imports.oldest_windows
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/imports/check_imports.py
                    ${TARNEL_WIN32_DIR}/tarnel.exe ${TARNEL_WIN64_DIR}/tarnel.exe)
+endif()
+# The setups and the zip hold the program folders byte for byte.
+if(TARNEL_DIST_DIR)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME dist.program_folders
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/dist/check_dist.py
+                   ${TARNEL_DIST_DIR})
+  set_tests_properties(dist.program_folders PROPERTIES LABELS dist TIMEOUT 120)
 endif()
 if(TARNEL_WIN64_DIR AND EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt)
   add_subdirectory(tests/e2e)

@@ -61,5 +61,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
             windows.OpenMainWindow(settings, startup.Editor(), startup.Request().filePath);
         });
     }
-    return app.Run();
+    const int exitCode = app.Run();
+    return exitCode != 0 ? exitCode : startup.ExitCode();
 }

@@ -6,6 +6,7 @@
 #include "app/check_server.h"
 #include "app/favourites_page.h"
 #include "app/file_type_registration.h"
+#include "app/file_type_unregistration.h"
 #include "app/launch.h"
 #include "app/quake_scripts.h"
 #include "app/server_link_request.h"
@@ -40,6 +41,10 @@ void Startup::Run(Settings& settings, const std::vector<std::string>& arguments)
 
 void Startup::RunRequest(Settings& settings, const std::vector<std::string>& arguments) {
     ServerRequest asked = ParseServerRequest(arguments);
+    if (asked.registration != RegistrationRequest::None) {
+        ChangeRegistration(asked);
+        return;
+    }
     std::optional<ServerLink> link;
     if (asked.linkAddress) {
         link = ParseServerLink(*asked.linkAddress, SameText);
@@ -101,6 +106,24 @@ void Startup::RefuseLink(const std::string& address) {
     services_.dialogs.Warning(NotAServerLinkText(address));
     EndAfterRun();
     // The run stops here, so the end is requested here, after the box is answered.
+    services_.windows.RequestEnd();
+}
+
+// The setup's road: nothing else, and nothing shown but a failure, and that only when not silent.
+void Startup::ChangeRegistration(const ServerRequest& asked) {
+    EndAfterRun();
+    try {
+        if (asked.registration == RegistrationRequest::Register) {
+            RegisterFileType(services_.registry, services_.programPath);
+        } else {
+            UnregisterFileType(services_.registry, services_.programPath);
+        }
+    } catch (const std::exception& error) {
+        registrationFailed_ = true;
+        if (!asked.silent) {
+            services_.windows.ReportError(error);
+        }
+    }
     services_.windows.RequestEnd();
 }
 

@@ -55,11 +55,15 @@ public:
     // True until a road shows a status window or is to end the program: the run, finished or
     // stopped by an error, leaves the program to the main window.
     bool LeavesMainWindow() const { return leavesMainWindow_; }
+    // The program's exit code as far as start-up decides it: 1 when "/register" or "/unregister"
+    // failed, so that a setup that ran it silently learns of it; else 0.
+    int ExitCode() const { return registrationFailed_ ? 1 : 0; }
 
 private:
     void RunRequest(Settings& settings, const std::vector<std::string>& arguments);
     void AskForMissingSettings(Settings& settings);
     void RefuseLink(const std::string& address);
+    void ChangeRegistration(const ServerRequest& asked);
     void TakeOneShotRoad(const Settings& settings);
     void TakeInteractiveRoad(const Settings& settings);
     void Bind(const Settings& settings);
@@ -76,6 +80,7 @@ private:
     bool requestCarriedOut_ = false;
     bool ends_ = false;
     bool endsOnFailure_ = false;  // a failure is reported here and the program ends
+    bool registrationFailed_ = false;
 };
 
 }  // namespace tarnel

@@ -41,6 +41,14 @@ public:
         : std::runtime_error("Failed to set data for '" + valueName + "'") {}
 };
 
+// A registry value or key of the program's that the system refused to delete: "value 'name' of
+// <key>" or "key <key>", the key with its root.
+class RegistryDeleteError : public std::runtime_error {
+public:
+    explicit RegistryDeleteError(const std::string& what)
+        : std::runtime_error("Failed to delete " + what) {}
+};
+
 // Quake, which the system could not start: the command line as given, and the system's reason.
 class StartError : public std::runtime_error {
 public:

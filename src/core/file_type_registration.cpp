@@ -31,8 +31,8 @@ RegistryWrite VerbCommand(const std::string& verb, const std::string& programPat
 
 }  // namespace
 
-std::vector<RegistryWrite> FileTypeRegistration(const std::string& programPath) {
-    return {
+std::vector<RegistrationPart> RegistrationParts(const std::string& programPath) {
+    RegistrationPart fileType{{
         {kExtension, "", std::string(kClassName)},
         {kExtension, "Content Type", std::string(kMimeType)},
         {std::string("MIME\\Database\\Content Type\\") + kMimeType, "Extension",
@@ -51,14 +51,29 @@ std::vector<RegistryWrite> FileTypeRegistration(const std::string& programPath) 
         VerbCommand("Bind to F5-key", programPath, "/F5"),
         {VerbKey("Open"), "", std::string("Play Quake on server!")},
         VerbCommand("Open", programPath, ""),
-        // Server links. The empty "URL Protocol" value is what marks the key as an address scheme;
-        // the address goes to the program after "/U", the one argument it reads then.
+    }};
+    // Server links. The empty "URL Protocol" value is what marks the key as an address scheme;
+    // the address goes to the program after "/U", the one argument it reads then.
+    RegistrationPart linkScheme{{
         {kLinkScheme, "", std::string("URL:Tarnel server link")},
         {kLinkScheme, "URL Protocol", std::string()},
         {std::string(kLinkScheme) + "\\DefaultIcon", "", programPath + ",0"},
         {std::string(kLinkScheme) + "\\shell\\open\\command", "",
          "\"" + programPath + "\" /U \"%1\""},
-    };
+    }};
+    return {fileType, linkScheme};
+}
+
+std::vector<RegistryWrite> FileTypeRegistration(const std::string& programPath) {
+    std::vector<RegistryWrite> table;
+    for (const RegistrationPart& part : RegistrationParts(programPath)) {
+        table.insert(table.end(), part.writes.begin(), part.writes.end());
+    }
+    return table;
+}
+
+const RegistryWrite& RegistrationPart::OpenCommand() const {
+    return writes.back();
 }
 
 }  // namespace tarnel

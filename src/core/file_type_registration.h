@@ -19,8 +19,19 @@ struct RegistryWrite {
     RegistryData data;
 };
 
-// The writes that make ".tn" files open with the program and give them its context-menu commands,
-// then those that hand tarnel: addresses to it; every command names the program path.
+// One part of the registration, which another program may take over as a whole: the file type or
+// the link scheme.
+struct RegistrationPart {
+    std::vector<RegistryWrite> writes;
+    // The last write: the command that opens a file or an address. Whom it names owns the part.
+    const RegistryWrite& OpenCommand() const;
+};
+
+// The part that makes ".tn" files open with the program and gives them its context-menu commands,
+// then the one that hands tarnel: addresses to it; every command names the program path.
+std::vector<RegistrationPart> RegistrationParts(const std::string& programPath);
+
+// The writes of both parts, in order.
 std::vector<RegistryWrite> FileTypeRegistration(const std::string& programPath);
 
 }  // namespace tarnel

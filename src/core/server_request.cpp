@@ -32,6 +32,24 @@ void ApplySwitch(const std::string& upper, ServerRequest& request) {
     }
 }
 
+// The setup's requests: a registration switch, and "/S" with it. Read only after "/U", so that no
+// address handed over by the shell can make one.
+bool ReadRegistrationRequest(const std::vector<std::string>& arguments, ServerRequest& request) {
+    bool silent = false;
+    for (const std::string& argument : arguments) {
+        const std::string upper = UpcaseText(argument);
+        if (upper == "/REGISTER") {
+            request.registration = RegistrationRequest::Register;
+        } else if (upper == "/UNREGISTER") {
+            request.registration = RegistrationRequest::Unregister;
+        } else if (upper == "/S") {
+            silent = true;
+        }
+    }
+    request.silent = silent && request.registration != RegistrationRequest::None;
+    return request.registration != RegistrationRequest::None;
+}
+
 }  // namespace
 
 ServerRequest ParseServerRequest(const std::vector<std::string>& arguments) {
@@ -48,6 +66,9 @@ ServerRequest ParseServerRequest(const std::vector<std::string>& arguments) {
             request.linkAddress = address;
             return request;
         }
+    }
+    if (ReadRegistrationRequest(arguments, request)) {
+        return request;
     }
     for (const std::string& argument : arguments) {
         const std::string upper = UpcaseText(argument);

@@ -7,6 +7,9 @@
 
 namespace tarnel {
 
+// "/register" writes the shell registration, "/unregister" removes it; nothing else is done.
+enum class RegistrationRequest { None, Register, Unregister };
+
 struct ServerRequest {
     std::string filePath;      // rejoined from its pieces; empty when no piece was given
     bool checkFlag = false;    // "/C": open the server's status page instead of launching
@@ -16,13 +19,18 @@ struct ServerRequest {
     // "/U": the server link the shell hands over (what follows the switch, empty when nothing
     // does); the request then carries nothing else.
     std::optional<std::string> linkAddress;
+    // Set by "/register" or "/unregister" (the last one given); the request then carries nothing
+    // else but `silent`.
+    RegistrationRequest registration = RegistrationRequest::None;
+    bool silent = false;  // "/S" beside it: a failure is not shown either
 };
 
 // Reads the arguments that follow the program's own name. Switches are matched without regard to
 // letter case and may stand anywhere; any other argument whose second character is "F" is dropped;
 // the remaining pieces are joined by single blanks into filePath. A "/U" anywhere makes a link
 // request of the arguments after the first "/U" alone, joined by single blanks: one when the
-// address came whole.
+// address came whole. Otherwise "/register" or "/unregister" anywhere makes a registration
+// request, silent when "/S" stands anywhere too.
 ServerRequest ParseServerRequest(const std::vector<std::string>& arguments);
 
 }  // namespace tarnel

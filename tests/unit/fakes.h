@@ -11,6 +11,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "core/errors.h"
@@ -468,7 +469,9 @@ private:
 
 // Keeps every value set, in order, and counts the keys open. Refuses keys under the roots in
 // refusedRoots, keys named in refusedKeys, keys under one root only in refusedKeysUnder, and the
-// one value named by refusedValue.
+// one value named by refusedValue. Also holds what the registry has now (`keys` and `stored`), so
+// that keys can be opened, read and emptied again: keys in readOnlyKeys open only to be read, and
+// those in undeletableKeys are not deleted.
 class FakeRegistry : public Registry {
 public:
     struct Value {
@@ -485,11 +488,13 @@ public:
         std::string key;
         std::string name;
     };
+    using KeyAddress = std::pair<RegistryRoot, std::string>;
+    using StoredAddress = std::tuple<RegistryRoot, std::string, std::string>;  // root, key, name
 
     class Key : public RegistryKey {
     public:
-        Key(FakeRegistry& registry, RegistryRoot root, std::string path)
-            : registry_(registry), root_(root), path_(std::move(path)) {
+        Key(FakeRegistry& registry, RegistryRoot root, std::string path, bool changes = true)
+            : registry_(registry), root_(root), path_(std::move(path)), changes_(changes) {
             ++registry_.openKeys;
             registry_.mostOpenKeys = std::max(registry_.mostOpenKeys, registry_.openKeys);
         }
@@ -500,20 +505,46 @@ public:
         bool SetBinary(const std::string& name, const std::vector<std::uint8_t>& bytes) override {
             return Set(name, bytes);
         }
+        std::optional<std::string> ReadString(const std::string& name) override {
+            return Read<std::string>(name);
+        }
+        std::optional<std::vector<std::uint8_t>> ReadBinary(const std::string& name) override {
+            return Read<RegistryBytes>(name);
+        }
+        bool DeleteValue(const std::string& name) override {
+            if (!changes_) {
+                return false;
+            }
+            if (registry_.stored.erase({root_, path_, name}) > 0) {
+                registry_.deletions.push_back("value " + path_ + " [" + name + "]");
+            }
+            return true;
+        }
 
     private:
         bool Set(const std::string& name, const RegistryData& data) {
             const auto& refused = registry_.refusedValue;
-            if (refused && refused->key == path_ && refused->name == name) {
+            if (!changes_ || (refused && refused->key == path_ && refused->name == name)) {
                 return false;
             }
             registry_.values.push_back({root_, path_, name, data});
+            registry_.stored[{root_, path_, name}] = data;
             return true;
+        }
+
+        template <class Data>
+        std::optional<Data> Read(const std::string& name) const {
+            const auto found = registry_.stored.find({root_, path_, name});
+            if (found == registry_.stored.end() || !std::holds_alternative<Data>(found->second)) {
+                return std::nullopt;
+            }
+            return std::get<Data>(found->second);
         }
 
         FakeRegistry& registry_;
         RegistryRoot root_;
         std::string path_;
+        bool changes_;
     };
 
     std::unique_ptr<RegistryKey> CreateKey(RegistryRoot root, const std::string& path) override {
@@ -522,7 +553,29 @@ public:
             refusedKeysUnder.count({root, path}) > 0) {
             return nullptr;
         }
+        AddKey(root, path);
         return std::make_unique<Key>(*this, root, path);
+    }
+
+    std::unique_ptr<RegistryKey> OpenKey(RegistryRoot root, const std::string& path,
+                                         KeyAccess access) override {
+        if (keys.count({root, path}) == 0 ||
+            (access == KeyAccess::Change && readOnlyKeys.count({root, path}) > 0)) {
+            return nullptr;
+        }
+        return std::make_unique<Key>(*this, root, path, access == KeyAccess::Change);
+    }
+
+    bool DeleteKeyIfEmpty(RegistryRoot root, const std::string& path) override {
+        if (keys.count({root, path}) == 0 || Holds(root, path)) {
+            return true;
+        }
+        if (undeletableKeys.count({root, path}) > 0) {
+            return false;
+        }
+        keys.erase({root, path});
+        deletions.push_back("key " + path);
+        return true;
     }
 
     void NotifyAssociationsChanged() override {
@@ -530,16 +583,53 @@ public:
         openKeysAtNotification = openKeys;
     }
 
+    // A value put there by someone else, its key and the key's parents made as needed.
+    void Put(RegistryRoot root, const std::string& key, const std::string& name,
+             const RegistryData& data) {
+        AddKey(root, key);
+        stored[{root, key, name}] = data;
+    }
+    void AddKey(RegistryRoot root, const std::string& path) {
+        for (std::size_t cut = path.find('\\'); cut != std::string::npos;
+             cut = path.find('\\', cut + 1)) {
+            keys.insert({root, path.substr(0, cut)});
+        }
+        keys.insert({root, path});
+    }
+
     std::vector<Value> values;
     std::vector<std::string> openings;  // every key asked for, refused ones included
     std::set<RegistryRoot> refusedRoots;
     std::set<std::string> refusedKeys;
-    std::set<std::pair<RegistryRoot, std::string>> refusedKeysUnder;
+    std::set<KeyAddress> refusedKeysUnder;
     std::optional<ValueAddress> refusedValue;
     int openKeys = 0;
     int mostOpenKeys = 0;
     int notifications = 0;
     int openKeysAtNotification = -1;
+
+    std::set<KeyAddress> keys;                     // the keys there are now
+    std::map<StoredAddress, RegistryData> stored;  // the values there are now
+    std::set<KeyAddress> readOnlyKeys;             // open for reading only
+    std::set<KeyAddress> undeletableKeys;          // the system refuses to delete them
+    std::vector<std::string> deletions;            // "value <key> [<name>]", "key <key>"
+
+private:
+    // Whether the key holds a value or a subkey.
+    bool Holds(RegistryRoot root, const std::string& path) const {
+        for (const auto& [address, data] : stored) {
+            if (std::get<0>(address) == root && std::get<1>(address) == path) {
+                return true;
+            }
+        }
+        const std::string below = path + "\\";
+        for (const KeyAddress& key : keys) {
+            if (key.first == root && key.second.compare(0, below.size(), below) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
 };
 
 // A conversation that opens when the server answers; logs "open <service> <topic>",

@@ -27,6 +27,7 @@ void ExpectRequest(const ServerRequest& request, const RequestCase& expected,
     EXPECT_EQ(request.startFlag, expected.start) << label;
     EXPECT_EQ(request.bindKey, expected.bindKey) << label;
     EXPECT_FALSE(request.linkAddress) << label;
+    EXPECT_EQ(request.registration, RegistrationRequest::None) << label;
 }
 
 std::string Joined(const std::vector<std::string>& arguments) {
@@ -77,6 +78,9 @@ TEST(ParseServerRequest, FollowsTheSwitchTable) {
         {{"F", "f", "/"}, "F f /", false, false, false, 0},
         {{"/c ", "/C1", "//C"}, "/c  /C1 //C", false, false, false, 0},
         {{"/\xc9"}, "/\xc9", false, false, false, 0},
+        // "/S" means something only beside a registration switch.
+        {{"x.tn", "/S"}, "x.tn /S", false, false, false, 0},
+        {{"/registered", "/un"}, "/registered /un", false, false, false, 0},
     };
     for (const RequestCase& expected : cases) {
         ExpectRequest(ParseServerRequest(expected.arguments), expected, Joined(expected.arguments));
@@ -110,6 +114,9 @@ TEST(ParseServerRequest, ALinkRequestIsWhatFollowsItsSwitch) {
         {"/U", ""},
         // An empty argument ends the list before the address.
         {"/U \"\" tarnel://connect/x", ""},
+        // No address makes a registration request.
+        {"/U \"tarnel://connect/x\" /unregister /S", "tarnel://connect/x"},
+        {"/register /U /unregister", "/unregister"},
     };
     for (const LinkCase& c : cases) {
         std::vector<std::string> arguments = SplitCommandLine("tarnel.exe " + c.commandLine);
@@ -119,6 +126,37 @@ TEST(ParseServerRequest, ALinkRequestIsWhatFollowsItsSwitch) {
         EXPECT_EQ(request.filePath, "") << c.commandLine;
         EXPECT_FALSE(request.checkFlag || request.editFlag || request.startFlag) << c.commandLine;
         EXPECT_EQ(request.bindKey, 0) << c.commandLine;
+        EXPECT_EQ(request.registration, RegistrationRequest::None) << c.commandLine;
+    }
+}
+
+struct RegistrationCase {
+    std::vector<std::string> arguments;
+    RegistrationRequest registration;
+    bool silent;
+};
+
+// A registration request carries nothing else: the file and the other switches are dropped.
+TEST(ParseServerRequest, ARegistrationSwitchMakesARegistrationRequestAlone) {
+    using R = RegistrationRequest;
+    const std::vector<RegistrationCase> cases = {
+        {{"/register"}, R::Register, false},
+        {{"/UNREGISTER"}, R::Unregister, false},
+        {{"/Register", "/s"}, R::Register, true},
+        {{"/S", "/unregister"}, R::Unregister, true},
+        {{"c:\\my", "server.tn", "/E", "/F1", "/register"}, R::Register, false},
+        {{"/register", "/unregister"}, R::Unregister, false},
+        {{"/unregister", "/register", "/S"}, R::Register, true},
+        {{"/unregister", "/S2"}, R::Unregister, false},
+    };
+    for (const RegistrationCase& c : cases) {
+        const ServerRequest request = ParseServerRequest(c.arguments);
+        EXPECT_EQ(request.registration, c.registration) << Joined(c.arguments);
+        EXPECT_EQ(request.silent, c.silent) << Joined(c.arguments);
+        EXPECT_EQ(request.filePath, "") << Joined(c.arguments);
+        EXPECT_FALSE(request.checkFlag || request.editFlag || request.startFlag)
+            << Joined(c.arguments);
+        EXPECT_EQ(request.bindKey, 0) << Joined(c.arguments);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/file_type_registration.h"
 #include "app/settings_file.h"
 #include "core/errors.h"
 #include "fake_query_network.h"
@@ -755,6 +756,74 @@ TEST_P(StartupEarlyFailureTest, IsReportedAndTheProgramEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Roads, StartupEarlyFailureTest, ::testing::ValuesIn(kEarlyFailures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct RegistrationRoadCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::function<void(FakeRegistry&)> prepare;
+    std::vector<std::string> log;  // of the windows
+    int exitCode;
+};
+
+void RefuseEverything(FakeRegistry& registry) {
+    registry.refusedRoots = {RegistryRoot::Classes, RegistryRoot::CurrentUserClasses};
+}
+
+void RegisteredReadOnly(FakeRegistry& registry) {
+    RegisterFileType(registry, kProgram);
+    registry.readOnlyKeys = {{RegistryRoot::Classes, ".tn"}};
+}
+
+const std::string kUnregisterRefused = "error: Failed to delete value '' of HKEY_CLASSES_ROOT\\.tn";
+
+const RegistrationRoadCase kRegistrationRoads[] = {
+    {"Register", {"/register"}, [](FakeRegistry&) {}, {"end"}, 0},
+    {"Unregister",
+     {"/unregister"},
+     [](FakeRegistry& r) { RegisterFileType(r, kProgram); },
+     {"end"},
+     0},
+    {"RefusedRegistration",
+     {"/register"},
+     RefuseEverything,
+     {"error: Failed to set data for ''", "end"},
+     1},
+    {"SilentRefusedRegistration", {"/register", "/S"}, RefuseEverything, {"end"}, 1},
+    {"RefusedUnregistration", {"/unregister"}, RegisteredReadOnly, {kUnregisterRefused, "end"}, 1},
+    {"SilentRefusedUnregistration", {"/s", "/unregister"}, RegisteredReadOnly, {"end"}, 1},
+};
+
+class StartupRegistrationTest : public StartupTest,
+                                public ::testing::WithParamInterface<RegistrationRoadCase> {};
+
+// The setup's road: even a first run asks nothing, and nothing but the registration is touched.
+TEST_P(StartupRegistrationTest, ChangesTheRegistrationAloneAndShowsOnlyAFailure) {
+    const RegistrationRoadCase& road = GetParam();
+    road.prepare(registry);
+    profile.values.clear();
+    Run(road.arguments);
+    EXPECT_EQ(log, road.log);
+    EXPECT_EQ(startup.ExitCode(), road.exitCode);
+    EXPECT_TRUE(dialogs.log.empty());
+    EXPECT_TRUE(files.files.empty());
+    EXPECT_EQ(profile.writes, 0);
+    EXPECT_FALSE(startup.LeavesMainWindow());
+}
+
+INSTANTIATE_TEST_SUITE_P(Registration, StartupRegistrationTest,
+                         ::testing::ValuesIn(kRegistrationRoads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, RegisterWritesTheTableAndUnregisterTakesItAway) {
+    Run({"/register"});
+    EXPECT_EQ(registry.values.size(), FileTypeRegistration(kProgram).size());
+    EXPECT_FALSE(registry.stored.empty());
+    Startup again{{profile, files, browser, dialogs, windows, process, registry, statistics, clock,
+                   kProgram, kLatin1CodePage, &network}};
+    again.Run(settings, {"/unregister"});
+    EXPECT_TRUE(registry.stored.empty());
+    EXPECT_EQ(again.ExitCode(), 0);
+}
 
 }  // namespace
 }  // namespace tarnel

@@ -7,6 +7,9 @@ namespace tarnel {
 class Win32Registry : public Registry {
 public:
     std::unique_ptr<RegistryKey> CreateKey(RegistryRoot root, const std::string& path) override;
+    std::unique_ptr<RegistryKey> OpenKey(RegistryRoot root, const std::string& path,
+                                         KeyAccess access) override;
+    bool DeleteKeyIfEmpty(RegistryRoot root, const std::string& path) override;
     void NotifyAssociationsChanged() override;
 };
 

@@ -1,0 +1,90 @@
+; The program's Start-menu group, the one the program's Add command makes through Program Manager:
+; the setup puts the program's own shortcut there, and the uninstaller removes the group's
+; shortcuts that point at this installed program.
+
+; The group and the titles of its items, as the program's Add command names them.
+!define GROUP "Tarnel"
+!define PROGRAM_ITEM "Tarnel v2.0"
+!define WEB_ITEM "Tarnel web"
+!define FAVOURITES_ITEM "Tarnel favourites"
+!define FAVOURITES_PAGE "\favourites.html"
+
+!macro AddProgramShortcut
+  CreateDirectory "$SMPROGRAMS\${GROUP}"
+  CreateShortCut "$SMPROGRAMS\${GROUP}\${PROGRAM_ITEM}.lnk" "$INSTDIR\tarnel.exe"
+!macroend
+
+; Puts the path a shortcut points at into OUT, or "" when it cannot be read, through the shell's
+; own link object (IShellLinkW, loaded through IPersistFile).
+!macro ShortcutTarget LINK OUT
+  Push "${LINK}"
+  Call un.ShortcutTarget
+  Pop ${OUT}
+!macroend
+
+Function un.ShortcutTarget
+  Exch $R0 ; the shortcut, then its target
+  Push $R1 ; the link object
+  Push $R2 ; its file interface
+  Push $R3 ; a result code
+  Push $R4 ; the target read
+  StrCpy $R4 ""
+  System::Call "ole32::CoInitialize(p 0) i .R3"
+  System::Call "ole32::CoCreateInstance(g '{00021401-0000-0000-C000-000000000046}', p 0, i 1, \
+      g '{000214F9-0000-0000-C000-000000000046}', *p .R1) i .R3"
+  ${If} $R3 = 0
+    System::Call "$R1->0(g '{0000010b-0000-0000-C000-000000000046}', *p .R2) i .R3"
+    ${If} $R3 = 0
+      ; IPersistFile::Load, for reading
+      System::Call "$R2->5(w R0, i 0) i .R3"
+      ${If} $R3 = 0
+        ; IShellLinkW::GetPath
+        System::Call "$R1->3(w .R4, i ${NSIS_MAX_STRLEN}, p 0, i 0) i .R3"
+        ${If} $R3 <> 0
+          StrCpy $R4 ""
+        ${EndIf}
+      ${EndIf}
+      System::Call "$R2->2()"
+    ${EndIf}
+    System::Call "$R1->2()"
+  ${EndIf}
+  System::Call "ole32::CoUninitialize()"
+  StrCpy $R0 $R4
+  Pop $R4
+  Pop $R3
+  Pop $R2
+  Pop $R1
+  Exch $R0
+FunctionEnd
+
+; The program's and its web shortcut go when they point into this installation; the favourites
+; page's (which points at the user's server directory) goes with them, as part of the program's
+; group; the group goes when nothing else is left in it. A group made by another copy of the
+; program stays whole.
+Function un.RemoveProgramShortcuts
+  Push $0
+  Push $1
+  StrCpy $1 "no"
+  !insertmacro ShortcutTarget "$SMPROGRAMS\${GROUP}\${PROGRAM_ITEM}.lnk" $0
+  ${If} $0 == "$INSTDIR\tarnel.exe"
+    Delete "$SMPROGRAMS\${GROUP}\${PROGRAM_ITEM}.lnk"
+    StrCpy $1 "yes"
+  ${EndIf}
+  !insertmacro ShortcutTarget "$SMPROGRAMS\${GROUP}\${WEB_ITEM}.lnk" $0
+  ${If} $0 == "$INSTDIR\Tarnel.url"
+    Delete "$SMPROGRAMS\${GROUP}\${WEB_ITEM}.lnk"
+    StrCpy $1 "yes"
+  ${EndIf}
+  ${If} $1 == "yes"
+    !insertmacro ShortcutTarget "$SMPROGRAMS\${GROUP}\${FAVOURITES_ITEM}.lnk" $0
+    StrLen $1 "${FAVOURITES_PAGE}"
+    IntOp $1 0 - $1
+    StrCpy $1 $0 "" $1
+    ${If} $1 == "${FAVOURITES_PAGE}"
+      Delete "$SMPROGRAMS\${GROUP}\${FAVOURITES_ITEM}.lnk"
+    ${EndIf}
+  ${EndIf}
+  RMDir "$SMPROGRAMS\${GROUP}"
+  Pop $1
+  Pop $0
+FunctionEnd
