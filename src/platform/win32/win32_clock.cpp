@@ -1,8 +1,10 @@
-// Date and time texts through GetDateFormatA and GetTimeFormatA, each reading the clock itself;
-// see win32_clock.h.
+// Date and time texts in UTF-8 through GetDateFormatW and GetTimeFormatW, each reading the clock
+// itself; see win32_clock.h.
 #include "platform/win32/win32_clock.h"
 
 #include <windows.h>
+
+#include "platform/win32/code_page.h"
 
 namespace tarnel {
 
@@ -16,23 +18,23 @@ std::string Formatted(Format format) {
     if (size <= 0) {
         return {};
     }
-    std::string text(std::size_t(size), '\0');
+    std::wstring text(std::size_t(size), L'\0');
     const int got = format(&text[0], size);
     text.resize(got > 0 ? std::size_t(got - 1) : 0);
-    return text;
+    return Utf8(text);
 }
 
 }  // namespace
 
 std::string Win32Clock::Date() {
-    return Formatted([](char* buffer, int size) {
-        return GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, buffer, size);
+    return Formatted([](wchar_t* buffer, int size) {
+        return GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, buffer, size);
     });
 }
 
 std::string Win32Clock::Time() {
-    return Formatted([](char* buffer, int size) {
-        return GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, buffer, size);
+    return Formatted([](wchar_t* buffer, int size) {
+        return GetTimeFormatW(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, buffer, size);
     });
 }
 

@@ -160,8 +160,8 @@ bool Win32Registry::DeleteKeyIfEmpty(RegistryRoot root, const std::string& path)
         }
         const RegistryKeyHandle key(opened);
         static const auto info = Advapi<decltype(RegQueryInfoKeyW)>("RegQueryInfoKeyW");
-        if (!info || info(key.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
-                          &values, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+        if (!info || info(key.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
+                          nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
             return false;
         }
     }
