@@ -17,6 +17,7 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/query_network.h"
+#include "platform/query_port.h"
 #include "platform/registry.h"
 #include "platform/statistics_file.h"
 #include "platform/user_dialogs.h"
@@ -37,6 +38,7 @@ struct StartupServices {
     TextConversion utf8ToAnsi;        // for a server link's name
     TextConversion ansiToUtf8;        // for the favourites page's check links
     QueryNetwork* network = nullptr;  // the check road's; no other road sends a packet
+    ServerPorts* ports = nullptr;     // the check road's, for every favourite at once
 };
 
 class Startup {
