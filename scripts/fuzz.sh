@@ -16,7 +16,7 @@ seed() {
   [ -e "$corpus/$name" ] || printf '%b' "$text" >"$corpus/$name"
 }
 
-for target in command_line_fuzz server_file_fuzz server_link_fuzz query_reply_fuzz; do
+for target in command_line_fuzz server_file_fuzz server_link_fuzz query_reply_fuzz status_reply_fuzz; do
   binary=$build/tests/fuzz/$target
   if [ ! -x "$binary" ]; then
     echo "$binary is missing: build the target fuzz_targets first" >&2
@@ -43,6 +43,11 @@ for target in command_line_fuzz server_file_fuzz server_link_fuzz query_reply_fu
       seed "$corpus" server '\x80\x00\x00\x22\x83127.0.0.1:26000\x00host\x00e1m1\x00\x02\x08\x03'
       seed "$corpus" player '\x80\x00\x00\x1c\x84\x01Ranger\x00\x4d\x07\x00\x00\x00\x3c\x00\x00\x00local\x00'
       seed "$corpus" rule '\x80\x00\x00\x12\x85timelimit\x0020\x00'
+      ;;
+    status_reply_fuzz)
+      # The first byte picks the dialect: odd for "getstatus", even for QuakeWorld.
+      seed "$corpus" getstatus '1\\sv_maxclients\\8\\mapname\\tiny\\hostname\\^1dp\\challenge\\c1\n7 12 "^xF80a" 0\n'
+      seed "$corpus" quakeworld '0\\maxclients\\8\\hostname\\qw\\map\\tiny\n3 -2 12 25 "a" "base" 4 13\n\x00'
       ;;
   esac
   echo "fuzzing $target for $seconds s"

@@ -5,7 +5,7 @@ packages=(
   make cmake g++ clang clang-format libclang-rt-14-dev libgtest-dev libbenchmark-dev python3
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine wine64 xvfb xauth imagemagick x11-utils
-  iproute2 darkplaces-server qstat fteqcc
+  iproute2 darkplaces-server quakespasm mvdsv qstat fteqcc
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,12 @@
 #include "app/server_query.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <utility>
+#include <vector>
+
+#include "core/query_dialect.h"
 
 namespace tarnel {
 
@@ -17,28 +22,58 @@ constexpr unsigned kFloodIntervalMs = 1100;
 // Bounds on what a server can make the query do before the deadline.
 constexpr int kMaxPacketsPerWait = 10000;
 constexpr std::size_t kMaxRules = 4096;
+constexpr std::uint64_t kLineShownMs = 1000;
 
 class Query {
 public:
-    Query(QueryNetwork& network, QuerySocket& socket, std::uint64_t deadlineMs, QueryResult& result)
-        : network_(network), socket_(socket), deadline_(deadlineMs), result_(result) {}
+    Query(QueryNetwork& network, QuerySocket& socket, std::string address, std::uint64_t deadlineMs,
+          QueryResult& result)
+        : network_(network),
+          socket_(socket),
+          address_(std::move(address)),
+          deadline_(deadlineMs),
+          result_(result) {}
 
-    // False when the query has to end: the server info's outcome is set.
-    bool AskServerInfo() {
+    // False when the query has to end: the summary's outcome is set. Each try asks in every
+    // dialect, "getstatus" with a challenge of its own, so that its answer tells which try it
+    // answers; the first valid answer decides the dialect.
+    bool AskSummary() {
         bool unreadable = false;
+        std::vector<std::pair<std::string, std::uint64_t>> tries;  // challenge, sent at
         for (const unsigned wait : kServerInfoWaitsMs) {
             const std::uint64_t sent = network_.NowMs();
-            if (!SendOrStop(ServerInfoRequest())) {
-                return false;
+            tries.emplace_back(Challenge(sent, tries.size()), sent);
+            for (const std::string& request :
+                 SummaryRequests(Dialect::Unknown, tries.back().first)) {
+                if (!SendOrStop(request)) {
+                    return false;
+                }
             }
-            QueryReply reply;
-            const auto accept = [](const QueryReply& r) {
-                return r.kind == QueryReply::Kind::Server;
+            std::optional<std::uint64_t> answered;  // the send time of the try answered
+            const auto accept = [&](const std::string& packet) {
+                SummaryReply reply = ParseSummaryReply(packet, Dialect::Unknown);
+                if (!reply.read) {
+                    return false;
+                }
+                if (reply.result.dialect == Dialect::DarkPlaces) {
+                    const auto asked = std::find_if(tries.begin(), tries.end(), [&](const auto& t) {
+                        return t.first == reply.challenge;
+                    });
+                    if (asked == tries.end()) {
+                        return false;
+                    }
+                    answered = asked->second;
+                }
+                result_ = std::move(reply.result);
+                return true;
             };
-            if (Await(accept, sent + wait, reply, &unreadable)) {
-                result_.outcome = QueryOutcome::Answered;
-                result_.server = reply.server;
-                result_.pingMs = unsigned(network_.NowMs() - sent);
+            if (AwaitPacket(accept, sent + wait, &unreadable)) {
+                const std::uint64_t now = network_.NowMs();
+                result_.pingMs = unsigned(now - answered.value_or(sent));
+                if (!answered && tries.size() > 1) {
+                    result_.pingFromFirstMs = unsigned(now - tries.front().second);
+                }
+                result_.address = address_;
                 return true;
             }
             if (stopped_) {
@@ -60,13 +95,15 @@ public:
             };
             if (Ask(PlayerInfoRequest(number), accept, reply)) {
                 seen.insert(reply.player.number);
-                result_.players.push_back(reply.player);
+                if (!AddPlayer(result_, std::move(reply.player))) {
+                    stopped_ = true;
+                }
             }
             if (stopped_) {
                 break;
             }
         }
-        result_.playersComplete = int(seen.size()) >= reported;
+        result_.playersComplete = int(seen.size()) >= reported && !result_.detailsCut;
     }
 
     void AskRules() {
@@ -87,7 +124,10 @@ public:
             }
             seen.insert(reply.rule.name);
             previous = reply.rule.name;
-            result_.rules.push_back(std::move(reply.rule));
+            // The next request carries this name back: one cut short cannot be sent.
+            if (!AddRule(result_, std::move(reply.rule)) || CutDetailText(previous)) {
+                return;
+            }
         }
     }
 
@@ -100,7 +140,7 @@ private:
         if (!SendOrStop(request)) {
             return false;
         }
-        if (Await(accept, sent + kFloodIntervalMs, reply, nullptr)) {
+        if (Await(accept, sent + kFloodIntervalMs, reply)) {
             return true;
         }
         if (stopped_) {
@@ -110,7 +150,7 @@ private:
         if (!SendOrStop(request)) {
             return false;
         }
-        return Await(accept, again + kDetailWaitMs + result_.pingMs, reply, nullptr);
+        return Await(accept, again + kDetailWaitMs + result_.pingMs, reply);
     }
 
     // Sends unless the deadline has come or the network refuses; otherwise the query stops.
@@ -127,10 +167,26 @@ private:
         return true;
     }
 
-    // Reads packets until an accepted reply, `until`, the deadline or a failure. Replies not
-    // accepted (late answers to earlier requests, other kinds) are passed over.
+    // Reads NetQuake replies until an accepted one; see AwaitPacket.
     template <class Accept>
-    bool Await(const Accept& accept, std::uint64_t until, QueryReply& reply, bool* unreadable) {
+    bool Await(const Accept& accept, std::uint64_t until, QueryReply& reply) {
+        return AwaitPacket(
+            [&](const std::string& packet) {
+                QueryReply parsed = ParseQueryReply(packet);
+                if (!accept(parsed)) {
+                    return false;
+                }
+                reply = std::move(parsed);
+                return true;
+            },
+            until, nullptr);
+    }
+
+    // Reads packets until `accept` takes one, `until`, the deadline or a failure. Packets not
+    // taken (late answers to earlier requests, other kinds) are passed over; `unreadable` is set
+    // when one was not taken.
+    template <class Accept>
+    bool AwaitPacket(const Accept& accept, std::uint64_t until, bool* unreadable) {
         until = std::min(until, deadline_);
         for (int packets = 0; packets < kMaxPacketsPerWait; ++packets) {
             const std::uint64_t now = network_.NowMs();
@@ -146,19 +202,21 @@ private:
                 Fail(datagram.status);
                 return false;
             }
-            QueryReply parsed = ParseQueryReply(datagram.packet);
-            if (parsed.kind == QueryReply::Kind::Malformed && unreadable) {
-                *unreadable = true;
-            }
-            if (accept(parsed)) {
-                reply = std::move(parsed);
+            if (accept(datagram.packet)) {
                 return true;
+            }
+            if (unreadable) {
+                *unreadable = true;
             }
         }
         if (network_.NowMs() >= deadline_) {
             stopped_ = true;
         }
         return false;
+    }
+
+    static std::string Challenge(std::uint64_t now, std::size_t attempt) {
+        return "tarnel" + std::to_string(now % 1000000) + "x" + std::to_string(attempt);
     }
 
     // Before an answer the failure is the outcome; after one, it only ends the details.
@@ -181,6 +239,7 @@ private:
 
     QueryNetwork& network_;
     QuerySocket& socket_;
+    std::string address_;
     std::uint64_t deadline_;
     QueryResult& result_;
     bool stopped_ = false;
@@ -192,12 +251,22 @@ QueryResult QueryServer(QueryNetwork& network, const std::string& host, std::uin
                         std::uint64_t deadlineMs,
                         const std::function<void(const QueryResult&)>& onSummary) {
     QueryResult result;
-    QueryConnection connection = network.Connect(host, port);
+    // A name still unresolved a second before the deadline leaves that second for its line.
+    const std::uint64_t resolveUntil = deadlineMs > kLineShownMs ? deadlineMs - kLineShownMs : 0;
+    const std::uint64_t now = network.NowMs();
+    QueryConnection connection =
+        network.Connect(host, port, resolveUntil > now ? unsigned(resolveUntil - now) : 0);
     switch (connection.result) {
         case QueryConnection::Result::Connected:
             break;
         case QueryConnection::Result::UnknownHost:
             result.outcome = QueryOutcome::UnknownHost;
+            return result;
+        case QueryConnection::Result::NotResolved:
+            result.outcome = QueryOutcome::NotResolved;
+            return result;
+        case QueryConnection::Result::ResolveTryLater:
+            result.outcome = QueryOutcome::ResolveTryLater;
             return result;
         case QueryConnection::Result::NetworkUnreachable:
             result.outcome = QueryOutcome::NetworkUnreachable;
@@ -207,11 +276,15 @@ QueryResult QueryServer(QueryNetwork& network, const std::string& host, std::uin
             return result;
     }
     result.address = connection.address;
-    Query query(network, *connection.socket, deadlineMs, result);
-    if (!query.AskServerInfo()) {
+    Query query(network, *connection.socket, connection.address, deadlineMs, result);
+    if (!query.AskSummary()) {
         return result;
     }
     onSummary(result);
+    // The other dialects' replies carry their players and rules.
+    if (result.dialect != Dialect::NetQuake) {
+        return result;
+    }
     if (result.server.players > 0) {
         query.AskPlayers();
     } else {

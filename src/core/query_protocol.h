@@ -1,5 +1,6 @@
-// The game's connection-control queries over UDP: the requests Tarnel sends to a server and the
-// reading of its replies, every length checked against the header and the packet.
+// The NetQuake connection-control queries over UDP: the requests Tarnel sends to a server and the
+// reading of its replies, every length checked against the header and the packet. The summary and
+// detail structs serve every dialect (see query_dialect.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -24,6 +25,7 @@ struct PlayerInfo {
     std::int32_t frags = 0;
     std::int32_t seconds = 0;  // connected for
     std::string address;
+    int ping = -1;  // in ms, where the dialect reports it
 };
 
 // A rule reply with no name ends the list.

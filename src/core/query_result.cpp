@@ -14,7 +14,64 @@ std::string HostAndPort(std::string_view host, std::string_view port) {
     return text;
 }
 
+bool WithinBounds(QueryResult& result, std::size_t bytes) {
+    if (result.detailsCut || result.detailBytes + bytes + kDetailOverhead > kMaxDetailBytes) {
+        result.detailsCut = true;
+        return false;
+    }
+    result.detailBytes += bytes + kDetailOverhead;
+    return true;
+}
+
+// Cuts the entry's two texts and keeps it when it fits within the bounds.
+template <class Entry>
+bool AddDetail(QueryResult& result, std::vector<Entry>& list, Entry entry,
+               std::string Entry::*first, std::string Entry::*second) {
+    CutDetailText(entry.*first);
+    CutDetailText(entry.*second);
+    if (!WithinBounds(result, (entry.*first).size() + (entry.*second).size())) {
+        return false;
+    }
+    list.push_back(std::move(entry));
+    return true;
+}
+
+std::string PingText(const QueryResult& result) {
+    return result.pingFromFirstMs ? "ping unsure" : std::to_string(result.pingMs) + " ms";
+}
+
 }  // namespace
+
+const char* DialectName(Dialect dialect) {
+    switch (dialect) {
+        case Dialect::NetQuake:
+            return "NetQuake";
+        case Dialect::DarkPlaces:
+            return "DarkPlaces";
+        case Dialect::QuakeWorld:
+            return "QuakeWorld";
+        case Dialect::Unknown:
+            break;
+    }
+    return "";
+}
+
+bool CutDetailText(std::string& text) {
+    if (text.size() <= kMaxDetailText) {
+        return false;
+    }
+    text.resize(kMaxDetailText);
+    return true;
+}
+
+bool AddPlayer(QueryResult& result, PlayerInfo player) {
+    return AddDetail(result, result.players, std::move(player), &PlayerInfo::name,
+                     &PlayerInfo::address);
+}
+
+bool AddRule(QueryResult& result, RuleInfo rule) {
+    return AddDetail(result, result.rules, std::move(rule), &RuleInfo::name, &RuleInfo::value);
+}
 
 std::optional<std::uint16_t> ParsePort(std::string_view text) {
     if (text.empty() || text.size() > 5) {
@@ -43,8 +100,8 @@ std::string SummaryStatus(const QueryResult& result, std::string_view host, std:
         case QueryOutcome::Answered:
             return ReadableGameText(result.server.map) + ", " +
                    std::to_string(result.server.players) + "/" +
-                   std::to_string(result.server.maxPlayers) + " players, " +
-                   std::to_string(result.pingMs) + " ms";
+                   std::to_string(result.server.maxPlayers) + " players, " + PingText(result) +
+                   " (" + DialectName(result.dialect) + ")";
         case QueryOutcome::NoAnswer:
             return "No answer from " + where;
         case QueryOutcome::PortClosed:
@@ -59,6 +116,10 @@ std::string SummaryStatus(const QueryResult& result, std::string_view host, std:
             return "Unreadable reply from " + where;
         case QueryOutcome::BadPort:
             return "Bad port " + std::string(port);
+        case QueryOutcome::NotResolved:
+            return "Host " + std::string(host) + " not resolved in time";
+        case QueryOutcome::ResolveTryLater:
+            return "Host " + std::string(host) + " cannot be resolved now";
     }
     return {};
 }
@@ -84,6 +145,13 @@ std::string FailureSentence(const QueryResult& result, std::string_view host,
         case QueryOutcome::BadPort:
             return "The port \"" + std::string(port) +
                    "\" in the server file is not a number from 1 to 65535, so nothing was sent.";
+        case QueryOutcome::NotResolved:
+            return "The host name " + std::string(host) +
+                   " could not be resolved in time, so nothing was sent.";
+        case QueryOutcome::ResolveTryLater:
+            return "The host name " + std::string(host) +
+                   " could not be resolved now: the name service did not answer (is this "
+                   "computer offline?), so nothing was sent.";
     }
     return {};
 }

@@ -47,45 +47,110 @@ std::string Swatch(int colour) {
            R"("></span>)";
 }
 
-std::string PlayersTable(const QueryResult& result) {
-    std::string text;
+// What each dialect tells of a player, as the table's columns.
+struct PlayerColumns {
+    bool colours;
+    bool connected;
+    bool ping;
+};
+
+PlayerColumns ColumnsOf(Dialect dialect) {
+    switch (dialect) {
+        case Dialect::DarkPlaces:
+            return {false, false, true};
+        case Dialect::QuakeWorld:
+            return {true, true, true};
+        default:
+            return {true, true, false};
+    }
+}
+
+// Rows are left out once the page has this much, so that whatever a server sends the page stays
+// under a megabyte.
+constexpr std::size_t kMaxPageBytes = 960 * 1024;
+
+std::string LeftOut(std::size_t count, const char* what) {
+    return Sentence(std::to_string(count) + " more " + what +
+                    " left out, so that this page stays small.");
+}
+
+std::string PlayerRow(const PlayerInfo& player, const PlayerColumns& columns) {
+    std::string row = "<tr><td>" + FromServer(player.name) + "</td><td align=\"right\">" +
+                      std::to_string(player.frags) + "</td>";
+    if (columns.colours) {
+        row += "<td>" + Swatch(player.shirt) + "</td><td>" + Swatch(player.pants) + "</td>";
+    }
+    if (columns.connected) {
+        row += "<td align=\"right\">" + ConnectedTime(player.seconds) + "</td>";
+    }
+    if (columns.ping) {
+        row += "<td align=\"right\">" + std::to_string(player.ping) + "</td>";
+    }
+    return row + "</tr>" + kLineEnd;
+}
+
+void AddPlayersTable(const QueryResult& result, std::string& text) {
     if (!result.playersComplete) {
         text += Sentence(std::to_string(result.players.size()) + " of " +
                          std::to_string(result.server.players) + " players listed.");
     }
     if (result.players.empty()) {
-        return text;
+        return;
     }
-    text +=
-        R"(<table border="0" cellspacing="2"><tr><th>Player</th><th>Frags</th><th>Shirt</th><th>Pants</th><th>Connected</th></tr>)";
+    const PlayerColumns columns = ColumnsOf(result.dialect);
+    text += R"(<table border="0" cellspacing="2"><tr><th>Player</th><th>Frags</th>)";
+    text += columns.colours ? "<th>Shirt</th><th>Pants</th>" : "";
+    text += columns.connected ? "<th>Connected</th>" : "";
+    text += columns.ping ? "<th>Ping</th>" : "";
+    text += "</tr>";
     text += kLineEnd;
+    std::size_t listed = 0;
     for (const PlayerInfo& player : result.players) {
-        text += "<tr><td>" + FromServer(player.name) + "</td><td align=\"right\">" +
-                std::to_string(player.frags) + "</td><td>" + Swatch(player.shirt) + "</td><td>" +
-                Swatch(player.pants) + "</td><td align=\"right\">" + ConnectedTime(player.seconds) +
-                "</td></tr>" + kLineEnd;
+        if (text.size() > kMaxPageBytes) {
+            break;
+        }
+        text += PlayerRow(player, columns);
+        ++listed;
     }
     text += "</table>";
     text += kLineEnd;
-    return text;
+    if (listed < result.players.size()) {
+        text += LeftOut(result.players.size() - listed, "players");
+    }
 }
 
-std::string RulesTable(const QueryResult& result) {
+void AddRulesTable(const QueryResult& result, std::string& text) {
     if (result.rules.empty()) {
-        return {};
+        return;
     }
-    std::string text = R"(<table border="0" cellspacing="2"><tr><th>Rule</th><th>Value</th></tr>)";
+    text += R"(<table border="0" cellspacing="2"><tr><th>Rule</th><th>Value</th></tr>)";
     text += kLineEnd;
+    std::size_t listed = 0;
     for (const RuleInfo& rule : result.rules) {
+        if (text.size() > kMaxPageBytes) {
+            break;
+        }
         text += "<tr><td>" + FromServer(rule.name) + "</td><td>" + FromServer(rule.value) +
                 "</td></tr>" + kLineEnd;
+        ++listed;
     }
     text += "</table>";
     text += kLineEnd;
-    if (!result.rulesComplete) {
+    if (listed < result.rules.size()) {
+        text += LeftOut(result.rules.size() - listed, "rules");
+    } else if (result.detailsCut) {
+        text += Sentence("The server sent more than a check keeps; the rest was left out.");
+    } else if (!result.rulesComplete) {
         text += Sentence("The server gave no more rules within the time.");
     }
-    return text;
+}
+
+std::string PingRow(const QueryResult& result) {
+    if (!result.pingFromFirstMs) {
+        return std::to_string(result.pingMs) + " ms";
+    }
+    return std::to_string(result.pingMs) + " or " + std::to_string(*result.pingFromFirstMs) +
+           " ms: the answer came after the request was repeated, and may answer either";
 }
 
 }  // namespace
@@ -129,14 +194,15 @@ std::string StatusPageText(const StatusPageInput& input) {
         text += Row("Map", FromServer(result.server.map));
         text += Row("Players", std::to_string(result.server.players) + " / " +
                                    std::to_string(result.server.maxPlayers));
-        text += Row("Ping", std::to_string(result.pingMs) + " ms");
+        text += Row("Ping", PingRow(result));
+        text += Row("Protocol", DialectName(result.dialect));
     }
     text += Row("Checked", HtmlEscaped(input.date) + " " + HtmlEscaped(input.time));
     text += "</table>";
     text += kLineEnd;
     if (answered) {
-        text += PlayersTable(result);
-        text += RulesTable(result);
+        AddPlayersTable(result, text);
+        AddRulesTable(result, text);
     } else {
         text += Sentence(HtmlEscaped(FailureSentence(result, entry.ip, entry.port)));
     }

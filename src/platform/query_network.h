@@ -12,7 +12,7 @@ enum class NetStatus {
     Ok,
     TimedOut,
     PortUnreachable,     // the peer's system answered that no program listens on the port
-    NetworkUnreachable,  // no route to the peer
+    NetworkUnreachable,  // no route to the peer, or the packet's time ran out on the way
     Failed,              // any other refusal of the system
 };
 
@@ -32,7 +32,14 @@ public:
 };
 
 struct QueryConnection {
-    enum class Result { Connected, UnknownHost, NetworkUnreachable, Failed };
+    enum class Result {
+        Connected,
+        UnknownHost,
+        NotResolved,      // the name was not resolved within the time given
+        ResolveTryLater,  // the name service could not be reached now
+        NetworkUnreachable,
+        Failed,
+    };
     Result result = Result::Failed;
     std::unique_ptr<QuerySocket> socket;  // when Connected
     std::string address;                  // the peer's numeric address, when Connected
@@ -41,8 +48,10 @@ struct QueryConnection {
 class QueryNetwork {
 public:
     virtual ~QueryNetwork() = default;
-    // Resolves the host (a numeric address or a name) and makes a socket bound to it.
-    virtual QueryConnection Connect(const std::string& host, std::uint16_t port) = 0;
+    // Resolves the host (a numeric address or a name) within `timeoutMs`, the window staying
+    // responsive meanwhile, and makes a socket bound to it.
+    virtual QueryConnection Connect(const std::string& host, std::uint16_t port,
+                                    unsigned timeoutMs) = 0;
     // A steady clock in milliseconds, from an arbitrary start.
     virtual std::uint64_t NowMs() = 0;
 };

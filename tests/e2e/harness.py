@@ -398,11 +398,12 @@ class Session:
 
     # The program
 
-    def start(self, *args, program=PROGRAM_WIN):
+    def start(self, *args, program=PROGRAM_WIN, wrapper=()):
         """Starts tarnel.exe (or the copy at `program`) with these arguments, as Wine quotes them
-        into a command line."""
+        into a command line; under `wrapper`, a command that ends by running its arguments."""
         out = log_file(self.name + ".wine.log")
-        self.program = subprocess.Popen(["wine", program] + list(args), env=wine_env(),
+        self.program = subprocess.Popen(list(wrapper) + ["wine", program] + list(args),
+                                        env=wine_env(),
                                         stdout=out, stderr=out, stdin=subprocess.DEVNULL,
                                         cwd=DRIVE_C)
         out.close()

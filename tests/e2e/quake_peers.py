@@ -1,8 +1,9 @@
 """The network peers of the check road's end-to-end cases, all on 127.0.0.1 of the test run's own
-network namespace: a real dedicated server (Debian's darkplaces-server) on game data written here,
-QStat (Debian's qstat) to compare with, a scripted player that connects by the game's protocol, and
-a hostile responder that sends what no server should. Every process is stopped by its pid, every
-loop is bounded in count and time."""
+network namespace: real dedicated servers of each query dialect (Debian's darkplaces-server in its
+own protocol and in NetQuake's, quakespasm, mvdsv) on game data written here, QStat (Debian's qstat)
+to compare with, a scripted player that connects by the game's protocol, a hostile responder that
+sends what no server should, and a name server that leaves some names unanswered. Every process is
+stopped by its pid, every loop is bounded in count and time."""
 
 import os
 import signal
@@ -14,17 +15,52 @@ import time
 
 DEDICATED_SERVER = "/usr/games/darkplaces-server"
 
-# The game's progs: only what the server calls, nothing that plays.
-QUAKEC = """entity self;
-entity other;
-entity world;
-float time;
-void end_sys_globals;
-.string classname;
-.vector origin;
-.string netname;
-.float frags;
-void end_sys_fields;
+# The progs' system definitions, in the order the engines read them. An engine compares the CRC
+# that the compiler writes into the header (from these names, types and order) with its own: 5927
+# for NetQuake, 54730 for QuakeWorld, whose layout has a few globals and fields of its own.
+SYSTEM_GLOBALS = [
+    ("entity", "self"), ("entity", "other"), ("entity", "world"), ("float", "time"),
+    ("float", "frametime"), ("entity", "newmis", "qw"), ("float", "force_retouch"),
+    ("string", "mapname"), ("float", "deathmatch", "nq"), ("float", "coop", "nq"),
+    ("float", "teamplay", "nq"), ("float", "serverflags"), ("float", "total_secrets"),
+    ("float", "total_monsters"), ("float", "found_secrets"), ("float", "killed_monsters"),
+] + [("float", "parm%d" % i) for i in range(1, 17)] + [
+    ("vector", "v_forward"), ("vector", "v_up"), ("vector", "v_right"),
+    ("float", "trace_allsolid"), ("float", "trace_startsolid"), ("float", "trace_fraction"),
+    ("vector", "trace_endpos"), ("vector", "trace_plane_normal"), ("float", "trace_plane_dist"),
+    ("entity", "trace_ent"), ("float", "trace_inopen"), ("float", "trace_inwater"),
+    ("entity", "msg_entity"),
+] + [("void()", name) for name in (
+    "main", "StartFrame", "PlayerPreThink", "PlayerPostThink", "ClientKill", "ClientConnect",
+    "PutClientInServer", "ClientDisconnect", "SetNewParms", "SetChangeParms")]
+SYSTEM_FIELDS = [
+    ("float", "modelindex"), ("vector", "absmin"), ("vector", "absmax"), ("float", "ltime"),
+    ("float", "lastruntime", "qw"), ("float", "movetype"), ("float", "solid"),
+    ("vector", "origin"), ("vector", "oldorigin"), ("vector", "velocity"), ("vector", "angles"),
+    ("vector", "avelocity"), ("vector", "punchangle", "nq"), ("string", "classname"),
+    ("string", "model"), ("float", "frame"), ("float", "skin"), ("float", "effects"),
+    ("vector", "mins"), ("vector", "maxs"), ("vector", "size"), ("void()", "touch"),
+    ("void()", "use"), ("void()", "think"), ("void()", "blocked"), ("float", "nextthink"),
+    ("entity", "groundentity"), ("float", "health"), ("float", "frags"), ("float", "weapon"),
+    ("string", "weaponmodel"), ("float", "weaponframe"), ("float", "currentammo"),
+    ("float", "ammo_shells"), ("float", "ammo_nails"), ("float", "ammo_rockets"),
+    ("float", "ammo_cells"), ("float", "items"), ("float", "takedamage"), ("entity", "chain"),
+    ("float", "deadflag"), ("vector", "view_ofs"), ("float", "button0"), ("float", "button1"),
+    ("float", "button2"), ("float", "impulse"), ("float", "fixangle"), ("vector", "v_angle"),
+    ("float", "idealpitch", "nq"), ("string", "netname"), ("entity", "enemy"),
+    ("float", "flags"), ("float", "colormap"), ("float", "team"), ("float", "max_health"),
+    ("float", "teleport_time"), ("float", "armortype"), ("float", "armorvalue"),
+    ("float", "waterlevel"), ("float", "watertype"), ("float", "ideal_yaw"),
+    ("float", "yaw_speed"), ("entity", "aiment"), ("entity", "goalentity"),
+    ("float", "spawnflags"), ("string", "target"), ("string", "targetname"),
+    ("float", "dmg_take"), ("float", "dmg_save"), ("entity", "dmg_inflictor"),
+    ("entity", "owner"), ("vector", "movedir"), ("string", "message"), ("float", "sounds"),
+    ("string", "noise"), ("string", "noise1"), ("string", "noise2"), ("string", "noise3"),
+]
+PROGS_CRC = {"nq": 5927, "qw": 54730}
+
+# Only what the servers call, nothing that plays; a server spawning a map wants the player model.
+PROGS_BODY = """void(string s) precache_model = #20;
 void() main = {};
 void() StartFrame = {};
 void() PlayerPreThink = {};
@@ -35,9 +71,19 @@ void() PutClientInServer = {};
 void() ClientDisconnect = {};
 void() SetNewParms = {};
 void() SetChangeParms = {};
-void() worldspawn = {};
+void() worldspawn = { precache_model("progs/player.mdl"); };
 void() info_player_start = {};
 """
+
+
+def quakec(layout):
+    """Our QuakeC in the system layout "nq" or "qw"."""
+    def declarations(entries, prefix):
+        return "".join("%s%s %s;\n" % (prefix, kind, name) for kind, name, *only in entries
+                       if not only or only[0] == layout)
+    return (declarations(SYSTEM_GLOBALS, "") + "void end_sys_globals;\n" +
+            declarations(SYSTEM_FIELDS, ".") + "void end_sys_fields;\n" + PROGS_BODY)
+
 
 CONTROL = 0x80000000
 DATA, ACK, EOM, UNRELIABLE = 0x00010000, 0x00020000, 0x00080000, 0x00100000
@@ -70,21 +116,98 @@ def tiny_map():
     return header + body
 
 
-def write_game_data(base_dir, log):
-    """id1/ with the map "tiny", progs.dat compiled by fteqcc from our QuakeC, an empty gfx.wad."""
-    game = os.path.join(base_dir, "id1")
-    source = os.path.join(base_dir, "qc")
-    os.makedirs(os.path.join(game, "maps"), exist_ok=True)
-    os.makedirs(source, exist_ok=True)
-    with open(os.path.join(game, "maps", "tiny.bsp"), "wb") as f:
-        f.write(tiny_map())
-    with open(os.path.join(game, "gfx.wad"), "wb") as f:
+def player_model():
+    """A one-triangle alias model, one skin and one frame: what a server loads of a player."""
+    header = struct.pack("<4si3f3ff3f8if", b"IDPO", 6, 1, 1, 1, 0, 0, 0, 10, 0, 0, 22,
+                         1, 8, 8, 3, 1, 1, 0, 0, 1.0)
+    skin = struct.pack("<i", 0) + bytes(64)
+    vertices = b"".join(struct.pack("<3i", 0, x, y) for x, y in ((0, 0), (4, 0), (0, 4)))
+    triangle = struct.pack("<4i", 1, 0, 1, 2)
+    frame = (struct.pack("<i", 0) + bytes(4) + bytes([255, 255, 255, 0]) +
+             b"stand".ljust(16, b"\0") + bytes([0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0]))
+    return header + skin + vertices + triangle + frame
+
+
+def crc_table():
+    table = []
+    for byte in range(256):
+        crc = byte << 8
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x1021) & 0xFFFF if crc & 0x8000 else (crc << 1) & 0xFFFF
+        table.append(crc)
+    return table
+
+
+CRC_TABLE = crc_table()
+
+
+def crc16(data, crc=0xFFFF):
+    """The game's CRC (CCITT, from 0xFFFF), as it checks a pack's directory."""
+    for byte in data:
+        crc = ((crc << 8) & 0xFFFF) ^ CRC_TABLE[(crc >> 8) ^ byte]
+    return crc
+
+
+# A data set without the registered game's files may load only packed files from folders
+# (maps/...), and only from a pack its engine takes as the shareware one: 339 files, and a
+# directory whose CRC is that pack's. Ours holds our files, empty fillers and two free bytes in the
+# last name's padding chosen to give that CRC.
+SHAREWARE_PACK_FILES = 339
+SHAREWARE_PACK_CRC = 32981
+
+
+def shareware_pack(files):
+    names = list(files) + ["filler/%03d" % i for i in range(SHAREWARE_PACK_FILES - len(files))]
+    body = b""
+    entries = []
+    for name in names:
+        data = files.get(name, b"")
+        entries.append(struct.pack("<56sii", name.encode(), 12 + len(body), len(data)))
+        body += data
+    state = crc16(b"".join(entries[:-1]) + entries[-1][:54])
+    rest = entries[-1][56:]
+    for free in range(65536):
+        pair = struct.pack(">H", free)
+        if crc16(pair + rest, state) == SHAREWARE_PACK_CRC:
+            entries[-1] = entries[-1][:54] + pair + rest
+            break
+    else:
+        raise RuntimeError("no padding gives the pack's CRC")
+    directory = b"".join(entries)
+    return b"PACK" + struct.pack("<ii", 12 + len(body), len(directory)) + body + directory
+
+
+def compile_progs(source_dir, output, layout, log):
+    os.makedirs(source_dir, exist_ok=True)
+    with open(os.path.join(source_dir, "progs.src"), "w") as f:
+        f.write(os.path.relpath(output, source_dir) + "\ntiny.qc\n")
+    with open(os.path.join(source_dir, "tiny.qc"), "w") as f:
+        f.write(quakec(layout))
+    subprocess.run(["fteqcc"], cwd=source_dir, stdout=log, stderr=log, check=True, timeout=60)
+    with open(output, "rb") as f:
+        crc = struct.unpack("<ii", f.read(8))[1]
+    if crc != PROGS_CRC[layout]:
+        raise RuntimeError("progs CRC %d, not %d" % (crc, PROGS_CRC[layout]))
+
+
+def write_game_data(base_dir, log, layout="nq", game="id1", progs="progs.dat", map_name="tiny",
+                    packed=False):
+    """GAME/ with the map, progs compiled by fteqcc from our QuakeC, the player model and an
+    empty gfx.wad; the map and model in a shareware-like pak0.pak when `packed`."""
+    folder = os.path.join(base_dir, game)
+    os.makedirs(folder, exist_ok=True)
+    compile_progs(os.path.join(base_dir, "qc"), os.path.join(folder, progs), layout, log)
+    files = {"maps/%s.bsp" % map_name: tiny_map(), "progs/player.mdl": player_model()}
+    if packed:
+        with open(os.path.join(folder, "pak0.pak"), "wb") as f:
+            f.write(shareware_pack(files))
+    else:
+        for name, data in files.items():
+            os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+    with open(os.path.join(folder, "gfx.wad"), "wb") as f:
         f.write(b"WAD2" + struct.pack("<ii", 0, 12))
-    with open(os.path.join(source, "progs.src"), "w") as f:
-        f.write("../id1/progs.dat\ntiny.qc\n")
-    with open(os.path.join(source, "tiny.qc"), "w") as f:
-        f.write(QUAKEC)
-    subprocess.run(["fteqcc"], cwd=source, stdout=log, stderr=log, check=True, timeout=60)
 
 
 def free_udp_port():
@@ -93,45 +216,73 @@ def free_udp_port():
         return s.getsockname()[1]
 
 
-def ask_server_info(port, timeout=0.5):
-    """The raw server info reply of 127.0.0.1:port, or None."""
+CONNECTIONLESS = b"\xff\xff\xff\xff"
+SUMMARY_REQUESTS = [None, CONNECTIONLESS + b"getstatus peer", CONNECTIONLESS + b"status\n"]
+
+
+def ask_summary(port, timeout=0.5):
+    """The first reply of 127.0.0.1:port to the summary request of any dialect, or None."""
     with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
         s.settimeout(timeout)
         s.connect(("127.0.0.1", port))
-        s.send(control_packet(0x02, b"QUAKE\0\x03"))
         try:
+            for request in SUMMARY_REQUESTS:
+                s.send(request or control_packet(0x02, b"QUAKE\0\x03"))
             return s.recv(2048)
-        except OSError:
+        except OSError:  # not up yet: the port is closed, or no answer
             return None
 
 
-class GameServer:
-    """darkplaces-server on 127.0.0.1:port, answering the game's queries once its map is up."""
+QUAKESPASM = "/usr/games/quakespasm"
+MVDSV = "/usr/games/mvdsv"
 
-    def __init__(self, base_dir, log_path, host_name, max_players=8):
+
+class GameServer:
+    """A dedicated server on 127.0.0.1:port, answering queries once its map is up: `kind` is
+    "darkplaces" (its own protocol), "darkplaces-quake" (the NetQuake one), "quakespasm" or
+    "mvdsv" (QuakeWorld)."""
+
+    def __init__(self, base_dir, log_path, host_name, max_players=8, kind="darkplaces-quake"):
         self.base_dir = base_dir
+        self.kind = kind
         self.port = free_udp_port()
         self.log = open(log_path, "ab")
-        write_game_data(base_dir, self.log)
+        port = str(self.port)
+        if kind == "mvdsv":
+            write_game_data(base_dir, self.log, layout="qw", game="qw", progs="qwprogs.dat")
+            command = [MVDSV, "-basedir", base_dir, "-port", port, "+hostname", host_name,
+                       "+maxclients", str(max_players), "+map", "tiny"]
+        elif kind == "quakespasm":
+            # Without the registered game's files it loads maps only from a pack, and runs the
+            # map "start" unless a command line map is up first.
+            write_game_data(base_dir, self.log, map_name="start", packed=True)
+            with open(os.path.join(base_dir, "id1", "autoexec.cfg"), "w") as f:
+                f.write('hostname "%s"\n' % host_name)
+            command = [QUAKESPASM, "-dedicated", str(max_players), "-basedir", base_dir,
+                       "-ip", "127.0.0.1", "-port", port, "+map", "start"]
+        else:
+            write_game_data(base_dir, self.log)
+            protocol = ["+sv_protocolname", "QUAKE"] if kind == "darkplaces-quake" else []
+            command = [DEDICATED_SERVER, "-basedir", base_dir] + protocol + [
+                "+hostname", host_name, "+maxplayers", str(max_players),
+                "+net_address", "127.0.0.1", "+port", port, "+map", "tiny"]
         self.process = subprocess.Popen(
             # Line-buffered, so that the log says what happened even when the server is stopped.
-            ["stdbuf", "-oL", DEDICATED_SERVER, "-basedir", base_dir, "+sv_protocolname", "QUAKE",
-             "+hostname", host_name, "+maxplayers", str(max_players),
-             "+net_address", "127.0.0.1", "+port", str(self.port), "+map", "tiny"],
-            stdout=self.log, stderr=self.log, stdin=subprocess.DEVNULL, start_new_session=True)
-        # The server drops a request within a second of the one before: ask once a second until
-        # its map is up (its log is written only when it ends).
+            ["stdbuf", "-oL"] + command, stdout=self.log, stderr=self.log,
+            stdin=subprocess.DEVNULL, start_new_session=True, cwd=base_dir)
+        # Servers drop a request within a second of the one before: ask once a second until the
+        # map is up.
         for _ in range(20):
             asked = time.monotonic()
             if self.process.poll() is not None:
                 break
-            if ask_server_info(self.port, 1.1):
+            if ask_summary(self.port, 1.1):
                 # Past the flood second of this request, for whoever asks next.
                 time.sleep(1.1)
                 return
             time.sleep(max(0.0, asked + 1.1 - time.monotonic()))
         self.stop()
-        raise RuntimeError("the game server did not answer; see " + log_path)
+        raise RuntimeError("the %s server did not answer; see %s" % (kind, log_path))
 
     def stop(self):
         if self.process.poll() is None:
@@ -144,16 +295,26 @@ class GameServer:
         self.log.close()
 
 
-def qstat(port):
+# QStat's server type for each dialect's request.
+QSTAT_TYPES = {"NetQuake": "-qs", "DarkPlaces": "-nexuizs", "QuakeWorld": "-qws"}
+
+
+def qstat(port, dialect="NetQuake"):
     """QStat's raw view of the server: host name, map, players and max, or its status word."""
-    done = subprocess.run(["quakestat", "-raw", "\t", "-qs", "127.0.0.1:%d" % port],
+    done = subprocess.run(["quakestat", "-raw", "\t", QSTAT_TYPES[dialect], "127.0.0.1:%d" % port],
                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30,
                           check=True)
     fields = done.stdout.decode("latin-1").splitlines()[0].split("\t")
-    # QS, address, host name, the address the server reports, protocol, map, max, players, ...
-    if len(fields) < 8:
+    if dialect == "NetQuake":
+        # QS, address, host name, the address the server reports, protocol, map, max, players...
+        if len(fields) < 8:
+            return {"status": fields[-1]}
+        return {"host": fields[2], "map": fields[5], "max": int(fields[6]),
+                "players": int(fields[7])}
+    # Type, address, host name, map, max, players, ping, retries.
+    if len(fields) < 6:
         return {"status": fields[-1]}
-    return {"host": fields[2], "map": fields[5], "max": int(fields[6]), "players": int(fields[7])}
+    return {"host": fields[2], "map": fields[3], "max": int(fields[4]), "players": int(fields[5])}
 
 
 class ScriptedPlayer:
@@ -278,3 +439,59 @@ class HostileServer:
         self.thread.join(5)
         self.socket.close()
         self.other.close()
+
+
+class NameServer:
+    """A DNS responder on 127.0.0.1:53 of the test run's network namespace: names in `silent` get
+    no answer at all (a name service that holds the resolver), every other name "no such name".
+    `wrapper()` is the command that runs a program with this server as its only name server."""
+
+    def __init__(self, work_dir, silent):
+        self.silent = {name.lower() for name in silent}
+        self.socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.socket.bind(("127.0.0.1", 53))
+        self.socket.settimeout(0.1)
+        self.questions = []
+        self.resolv_conf = os.path.join(work_dir, "resolv.conf")
+        with open(self.resolv_conf, "w") as f:
+            f.write("nameserver 127.0.0.1\noptions timeout:4 attempts:2\n")
+        self.stopping = threading.Event()
+        self.thread = threading.Thread(target=self.serve, daemon=True)
+        self.thread.start()
+
+    def wrapper(self):
+        # A mount namespace of its own, in which the system's resolver reads our file.
+        return ["unshare", "-m", "sh", "-c",
+                'mount --bind "$0" /etc/resolv.conf && exec "$@"', self.resolv_conf]
+
+    @staticmethod
+    def question_name(query):
+        labels = []
+        pos = 12
+        while pos < len(query) and query[pos] != 0:
+            length = query[pos]
+            labels.append(query[pos + 1:pos + 1 + length].decode("latin-1"))
+            pos += 1 + length
+        return ".".join(labels).lower(), pos + 5
+
+    def serve(self):
+        deadline = time.monotonic() + 120
+        while not self.stopping.is_set() and time.monotonic() < deadline:
+            try:
+                query, peer = self.socket.recvfrom(512)
+            except socket.timeout:
+                continue
+            if len(query) < 12:
+                continue
+            name, end = self.question_name(query)
+            self.questions.append(name)
+            if name in self.silent:
+                continue
+            # The question back, with "answer, recursion available, no such name".
+            reply = query[:2] + struct.pack(">HHHHH", 0x8183, 1, 0, 0, 0) + query[12:end]
+            self.socket.sendto(reply, peer)
+
+    def stop(self):
+        self.stopping.set()
+        self.thread.join(5)
+        self.socket.close()

@@ -1,7 +1,9 @@
 """Check Server under Wine against real peers on 127.0.0.1 of the test run's own network namespace:
-a live dedicated server with a scripted player on it (compared with QStat), a closed port, a silent
-port, names and ports that send nothing, and a hostile responder. Each run shows its summary in the
-status window, writes status.html beside the favourites page, opens it and ends on time."""
+live dedicated servers of each dialect (darkplaces in its own protocol and in NetQuake's, with a
+scripted player on it; quakespasm; mvdsv), each compared with QStat, a closed port, a silent port,
+names and ports that send nothing, a name server that does not answer, and hostile responders.
+Each run shows its summary in the status window, writes status.html beside the favourites page,
+opens it and ends on time."""
 
 import os
 import re
@@ -10,13 +12,17 @@ import struct
 import time
 
 from harness import LOGS, SERVERS_WIN, WORK_DIR, Case, child
-from quake_peers import (GameServer, HostileServer, ScriptedPlayer, control_packet, qstat)
+from quake_peers import (CONNECTIONLESS, GameServer, HostileServer, NameServer, ScriptedPlayer,
+                         control_packet, qstat)
 from test_main_window import host_file_address, wait_until
 
 PAGE_WIN = SERVERS_WIN + "status.html"
 # The program's own pause, and what polling the status window and the end under Wine may add.
 PAUSE = 5.0
 SLACK = 3.0
+SERVER_INFO = control_packet(0x02, b"QUAKE\0\x03")
+# The page's bound, whatever a server sends.
+MAX_PAGE = 1024 * 1024
 
 
 def server_file(name, ip, port):
@@ -34,13 +40,13 @@ def z(text):
 
 
 class CheckCase(Case):
-    def check(self, name, ip, port, label):
+    def check(self, name, ip, port, label, wrapper=()):
         """Runs "/C" on a server file; returns the status texts seen, the page and the time."""
         s = self.s
         s.write_settings()
         path = s.write_input("check.tn", server_file(name, ip, port))
         started = time.monotonic()
-        s.start(path, "/C")
+        s.start(path, "/C", wrapper=wrapper)
         texts = []
         shown_at = None
         for _ in range(100):
@@ -68,7 +74,9 @@ class CheckCase(Case):
         wait_until(lambda: s.browser_addresses(), what="the status page in the browser")
         self.assertEqual(s.browser_addresses(), [host_file_address(PAGE_WIN)])
         self.assertEqual(s.quake_runs(), [])
-        page = s.read_bytes(PAGE_WIN).decode("latin-1")
+        data = s.read_bytes(PAGE_WIN)
+        self.assertLess(len(data), MAX_PAGE, "the page's size")
+        page = data.decode("latin-1")
         self.assertNotIn("status.htm~", s.listdir(SERVERS_WIN))
         with open(os.path.join(WORK_DIR, "screenshots", "check-page-%s.html" % label), "w",
                   encoding="latin-1") as f:
@@ -97,7 +105,7 @@ class LiveServer(CheckCase):
         # Past the server's flood second of QStat's last request.
         time.sleep(1.2)
         texts, page, elapsed = self.check("Local <DM>", "127.0.0.1", server.port, "live")
-        self.assertRegex(summary(texts), r"^tiny, 1/6 players, \d+ ms$")
+        self.assertRegex(summary(texts), r"^tiny, 1/6 players, \d+ ms \(NetQuake\)$")
         self.assert_on_time(elapsed)
         for part in [
             "<strong>Local &lt;DM&gt;</strong>",
@@ -119,9 +127,48 @@ class LiveServer(CheckCase):
         self.assertIsNone(server.process.poll(), "the server still runs")
 
 
+class Dialects(CheckCase):
+    """A server of each dialect, with no player: the same summary as QStat's, the dialect named."""
+
+    PEERS = [
+        # kind, host name, QStat's dialect, map
+        ("darkplaces", "DP <b>own</b> & co", "DarkPlaces", "tiny"),
+        ("quakespasm", "Spasm <b>nq</b> & co", "NetQuake", "start"),
+        ("mvdsv", "QW<b>mvd</b>&co", "QuakeWorld", "tiny"),
+    ]
+
+    def test_each_dialect_gives_its_summary_as_qstat_sees_it(self):
+        s = self.s
+        for kind, host, dialect, map_name in self.PEERS:
+            with self.subTest(kind):
+                s.reset()
+                server = GameServer(os.path.join(WORK_DIR, kind), os.path.join(LOGS, kind + ".log"),
+                                    host, max_players=6, kind=kind)
+                try:
+                    self.assertEqual(qstat(server.port, dialect),
+                                     {"host": host, "map": map_name, "max": 6, "players": 0})
+                    time.sleep(1.2)
+                    texts, page, elapsed = self.check("Mine", "127.0.0.1", server.port, kind)
+                finally:
+                    server.stop()
+                self.assertRegex(summary(texts),
+                                 r"^%s, 0/6 players, \d+ ms \(%s\)$" % (map_name, dialect))
+                self.assert_on_time(elapsed)
+                escaped = host.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+                for part in ["<td>%s</td>" % escaped, "<td>%s</td>" % map_name, "<td>0 / 6</td>",
+                             "<td>%s</td>" % dialect]:
+                    self.assertTrue(part in page, "%s not on the page (see screenshots)" % part)
+                self.assertFalse("<b>" in page, "<b>")
+                if dialect != "NetQuake":
+                    # The rules come with the summary.
+                    self.assertTrue("<th>Rule</th>" in page, "the rules")
+
+
 class Failures(CheckCase):
     def test_each_failure_has_its_sentence_and_ends_on_time(self):
         s = self.s
+        names = NameServer(WORK_DIR, silent=["slow.example"])
+        self.addCleanup(names.stop)
         silent = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         silent.bind(("127.0.0.1", 0))
         self.addCleanup(silent.close)
@@ -136,26 +183,41 @@ class Failures(CheckCase):
              "cannot be reached from this computer."),
             ("bad-port", "127.0.0.1", "65536", "Bad port 65536",
              "is not a number from 1 to 65535, so nothing was sent."),
+            # The name server holds the resolver longer than the check may last.
+            ("slow-name", "slow.example", 26000, "Host slow.example not resolved in time",
+             "The host name slow.example could not be resolved in time, so nothing was sent."),
         ]
         for label, ip, port, line, sentence in cases:
             with self.subTest(label):
                 s.reset()
-                texts, page, elapsed = self.check("Mine", ip, port, label)
+                texts, page, elapsed = self.check("Mine", ip, port, label, names.wrapper())
                 self.assertEqual(summary(texts), line)
                 self.assertTrue(sentence in page, sentence)
                 self.assertFalse("<td>Map" in page, "<td>Map")
                 self.assert_on_time(elapsed)
                 if label == "silent":
                     self.assertEqual(texts[0], "Checking 127.0.0.1:%d.." % silent_port)
-        # The silent port was asked three times, and nothing else was.
+        self.assertIn("slow.example", names.questions)
+        # The silent port was asked three times in each dialect, and nothing else was.
         silent.settimeout(0.1)
         requests = []
-        for _ in range(10):
+        for _ in range(20):
             try:
                 requests.append(silent.recv(100))
             except socket.timeout:
                 break
-        self.assertEqual(requests, [control_packet(0x02, b"QUAKE\0\x03")] * 3)
+        self.assertEqual(len(requests), 9)
+        for i, request in enumerate(requests):
+            kind = ["server info", "getstatus", "status"][i % 3]
+            with self.subTest(kind):
+                if kind == "server info":
+                    self.assertEqual(request, SERVER_INFO)
+                elif kind == "getstatus":
+                    self.assertRegex(request, rb"^\xff{4}getstatus [A-Za-z0-9]+$")
+                else:
+                    self.assertEqual(request, CONNECTIONLESS + b"status\n")
+        challenges = {r for r in requests if b"getstatus" in r}
+        self.assertEqual(len(challenges), 3, "a challenge of its own for each try")
 
 
     def test_a_closed_port_is_down_at_once(self):
@@ -200,13 +262,15 @@ class Hostile(CheckCase):
 
         texts, page, elapsed, server = self.run_against(behaviour, "other-port")
         self.assertEqual(summary(texts), "No answer from 127.0.0.1:%d" % server.port)
-        self.assertEqual(len(server.requests), 3)
+        self.assertEqual(len(server.requests), 9)
         self.assert_on_time(elapsed)
 
     def test_markup_a_thousand_rules_and_late_answers(self):
         rules = [("rule%04d" % i, "<v%d>" % i) for i in range(1000)]
 
         def behaviour(request):
+            if request.startswith(CONNECTIONLESS):
+                return []
             opcode = request[4]
             if opcode == 0x02:
                 host = control_packet(0x83, z("hidden") + z('<script>alert("x")</script>') +
@@ -230,7 +294,7 @@ class Hostile(CheckCase):
                     (0, control_packet(0x85, z(name) + z(value)), False)]
 
         texts, page, elapsed, _ = self.run_against(behaviour, "hostile")
-        self.assertRegex(summary(texts), r"^<b>dm</b>, 2/4 players, \d+ ms$")
+        self.assertRegex(summary(texts), r"^<b>dm</b>, 2/4 players, \d+ ms \(NetQuake\)$")
         self.assert_on_time(elapsed)
         self.assertFalse("<script>" in page, "<script>")
         self.assertFalse("<img src=x" in page, "<img src=x")
@@ -243,3 +307,82 @@ class Hostile(CheckCase):
         self.assertEqual(listed, [name for name, _ in rules[:len(listed)]])
         self.assertGreater(len(listed), 10)
         self.assertEqual(len(listed) == len(rules), "no more rules" not in page)
+
+
+def status_reply(word, rules, lines):
+    return CONNECTIONLESS + word + b"".join(b"\\" + k + b"\\" + v for k, v in rules) + b"\n" + \
+        b"".join(line + b"\n" for line in lines)
+
+
+class HostileDialects(CheckCase):
+    def run_against(self, behaviour, label):
+        server = HostileServer(behaviour)
+        self.addCleanup(server.stop)
+        return self.check("Hostile", "127.0.0.1", server.port, label) + (server,)
+
+    def test_getstatus_and_quakeworld_replies_beyond_every_bound(self):
+        # Thousands of players, 64 KB values, lying counts, a key without its value, a reply with
+        # another challenge, one from another port, and a flood of junk before the true reply.
+        players = [b'%d 5 "<i>^1p%d^xF80"' % (i, i) for i in range(6000)]
+        rules = [(b"clients", b"900"), (b"sv_maxclients", b"8"), (b"maxclients", b"8"),
+                 (b"mapname", b"<b>m</b>"), (b"map", b"<b>m</b>"), (b"hostname", b"^2<h>"),
+                 (b"big", b"<" * 30000)]
+        qw_players = [b'%d 1 2 3 "<i>q%d" "base" 4 13' % (i, i) for i in range(2000)]
+
+        def reply_for(request):
+            if request.startswith(CONNECTIONLESS + b"getstatus "):
+                challenge = request.split(b" ", 1)[1]
+                return status_reply(b"statusResponse\n", rules + [(b"challenge", challenge)],
+                                    players)[:65000] + b"\\unterminated"
+            if request == CONNECTIONLESS + b"status\n":
+                return status_reply(b"n", rules, qw_players)[:65000]
+            return None
+
+        for dialect in ["DarkPlaces", "QuakeWorld"]:
+            with self.subTest(dialect):
+                self.s.reset()
+
+                def behaviour(request):
+                    reply = reply_for(request)
+                    if reply is None or (dialect == "DarkPlaces") != (b"getstatus" in request):
+                        return []
+                    forged = reply.replace(b"challenge\\", b"challenge\\forged")
+                    return ([(0, reply, True), (0, forged, False)] +
+                            [(0, b"\xff" * 1400, False)] * 200 + [(0.05, reply, False)])
+
+                texts, page, elapsed, server = self.run_against(behaviour, "hostile-" + dialect)
+                self.assertRegex(summary(texts),
+                                 r"^<b>m</b>, \d+/8 players, \d+ ms \(%s\)$" % dialect)
+                self.assert_on_time(elapsed)
+                self.assertTrue("<td>%s</td>" % dialect in page, dialect)
+                self.assertTrue("<td>&lt;h&gt;</td>" in page, "the host name, its colours removed")
+                self.assertFalse("<i>" in page, "<i>")
+                self.assertFalse("^1" in page, "colour codes")
+                self.assertTrue("&lt;" * 1024 in page, "a long value, cut")
+                self.assertFalse("&lt;" * 1025 in page, "a long value, cut")
+                # Only the first try went out: the first valid answer decided.
+                self.assertEqual(len(server.requests), 3)
+
+    def test_a_flood_of_huge_rules_ends_on_time_with_a_small_page(self):
+        # Each rule request answered with a new rule of 65,000 bytes, as a hostile server did.
+        for label, value in [("flood-rules", b"v" * 65000), ("flood-markup", b"<" * 65000)]:
+            with self.subTest(label):
+                self.s.reset()
+                sent = []
+
+                def behaviour(request):
+                    if request.startswith(CONNECTIONLESS):
+                        return []
+                    if request[4] == 0x02:
+                        return [(0, control_packet(0x83, z("x") + z("flood") + z("e1m1") +
+                                                   b"\0\x08\x03"), False)]
+                    sent.append(request)
+                    name = b"r%d" % len(sent)
+                    return [(0, control_packet(0x85, name + b"\0" + value + b"\0"), False)]
+
+                texts, page, elapsed, server = self.run_against(behaviour, label)
+                self.assertRegex(summary(texts), r"^e1m1, 0/8 players, \d+ ms \(NetQuake\)$")
+                self.assert_on_time(elapsed)
+                self.assertTrue("the rest was left out." in page or "left out, so that" in page)
+                # Nothing sent is larger than a name the check keeps, sent back.
+                self.assertLess(max(len(r) for _, r in server.requests), 1100)

@@ -20,7 +20,7 @@ void Require(bool condition) {
 
 void RequireReadable(const std::string& text) {
     const std::string shown = tarnel::ReadableGameText(text);
-    Require(shown.size() == text.size());
+    Require(shown.size() <= text.size());
     for (const char c : shown) {
         Require(c >= 32 && c < 127);
     }

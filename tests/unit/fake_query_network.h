@@ -24,8 +24,10 @@ public:
     using Server =
         std::function<std::vector<TimedReply>(const std::string& request, std::uint64_t nowMs)>;
 
-    QueryConnection Connect(const std::string& host, std::uint16_t port) override {
+    QueryConnection Connect(const std::string& host, std::uint16_t port,
+                            unsigned timeoutMs) override {
         connected = host + ":" + std::to_string(port);
+        resolveTimeoutMs = timeoutMs;
         QueryConnection connection;
         connection.result = connectResult;
         if (connectResult == QueryConnection::Result::Connected) {
@@ -43,6 +45,7 @@ public:
     bool portClosed = false;   // each send is answered by a port-unreachable report
     unsigned wakeEarlyMs = 0;  // when set, a wait with nothing to receive ends after this long
     std::string connected;
+    unsigned resolveTimeoutMs = 0;
     std::vector<std::pair<std::uint64_t, std::string>> sent;  // time and packet
 
 private:

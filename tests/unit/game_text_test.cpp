@@ -20,6 +20,10 @@ TEST(ReadableGameText, ShowsEveryGlyphAsPrintableAscii) {
         {"\x01\x0A\x0D\x7F\xFF", "___<<"},
         {"<script>", "<script>"},
         {"", ""},
+        // Colour codes of the engines that have them.
+        {"^1Red^7 and ^xF80orange^x", "Red and orange^x"},
+        {"^^1 ^ ^x12 ^xABCD", "^1 ^ ^x12 D"},
+        {"end^", "end^"},
     };
     for (const auto& [raw, readable] : cases) {
         EXPECT_EQ(ReadableGameText(raw), readable) << raw;

@@ -149,8 +149,12 @@ TEST_F(ServerQueryTest, AsksForTheServerInfoUpToThreeTimes) {
             if (c.summaryAt) {
                 EXPECT_EQ(summaries, std::vector<std::uint64_t>{c.summaryAt}) << c.label;
                 EXPECT_EQ(summaryOutcome, QueryOutcome::Answered);
-                // From the send of the try that was answered.
+                // From the send of the try that was answered; after a repeat, the answer may
+                // belong to the first request too.
                 EXPECT_EQ(result.pingMs, 20u) << c.label;
+                EXPECT_EQ(result.pingFromFirstMs.value_or(c.summaryAt), c.summaryAt) << c.label;
+                EXPECT_EQ(result.pingFromFirstMs.has_value(), c.tries.size() > 1) << c.label;
+                EXPECT_EQ(result.dialect, Dialect::NetQuake);
                 EXPECT_EQ(result.server.map, "e1m1");
                 EXPECT_EQ(result.address, "127.0.0.1");
             } else {
@@ -170,10 +174,15 @@ TEST_F(ServerQueryTest, FailuresEndTheQueryAtOnce) {
         std::size_t requests;
     };
     const std::vector<FailureCase> cases = {
+        // The three requests of the first try go out before the report is read.
         {"port closed", QueryConnection::Result::Connected, NetStatus::Ok, true,
-         QueryOutcome::PortClosed, 1},
+         QueryOutcome::PortClosed, 3},
         {"unknown host", QueryConnection::Result::UnknownHost, NetStatus::Ok, false,
          QueryOutcome::UnknownHost, 0},
+        {"not resolved in time", QueryConnection::Result::NotResolved, NetStatus::Ok, false,
+         QueryOutcome::NotResolved, 0},
+        {"name service offline", QueryConnection::Result::ResolveTryLater, NetStatus::Ok, false,
+         QueryOutcome::ResolveTryLater, 0},
         {"no route when resolving", QueryConnection::Result::NetworkUnreachable, NetStatus::Ok,
          false, QueryOutcome::NetworkUnreachable, 0},
         {"no route when sending", QueryConnection::Result::Connected, NetStatus::NetworkUnreachable,
@@ -191,6 +200,8 @@ TEST_F(ServerQueryTest, FailuresEndTheQueryAtOnce) {
         EXPECT_EQ(result.outcome, c.outcome) << c.label;
         EXPECT_EQ(network.sent.size(), c.requests) << c.label;
         EXPECT_LE(network.now, 1u) << c.label;
+        // The name is resolved within the query's own time, leaving a second for its line.
+        EXPECT_EQ(network.resolveTimeoutMs, kDeadline - 1000) << c.label;
     }
 }
 
@@ -200,7 +211,7 @@ TEST_F(ServerQueryTest, RepliesThatCannotBeReadAreAFailureOfTheirOwn) {
     };
     const QueryResult result = QueryServer(network, "h", 1, kDeadline, [](const QueryResult&) {});
     EXPECT_EQ(result.outcome, QueryOutcome::Unreadable);
-    EXPECT_EQ(network.sent.size(), 3u);
+    EXPECT_EQ(network.sent.size(), 9u);
 }
 
 // Slots 0 and 2 of 4 hold players; the server does not answer for slot 1, so that request is
@@ -305,6 +316,129 @@ TEST_F(ServerQueryTest, PassesOverStrayAndDuplicateReplies) {
     EXPECT_EQ(result.players.size(), 1u);
     ASSERT_EQ(result.rules.size(), 1u);
     EXPECT_TRUE(result.rulesComplete);
+}
+
+const std::string kFF = "\xFF\xFF\xFF\xFF";
+
+bool IsGetStatus(const std::string& request) {
+    return request.rfind(kFF + "getstatus ", 0) == 0;
+}
+
+// A "getstatus" server: answers after `delayMs` with its status, echoing the challenge.
+std::vector<TimedReply> GetStatusServer(const std::string& request, unsigned delayMs,
+                                        const std::string& players = "") {
+    if (!IsGetStatus(request)) {
+        return {};
+    }
+    const std::string challenge = request.substr(kFF.size() + 10);
+    return {{delayMs, kFF +
+                          "statusResponse\n\\sv_maxclients\\8\\mapname\\dm4\\hostname\\dp"
+                          "\\challenge\\" +
+                          challenge + "\n" + players}};
+}
+
+// Each dialect's server gives its summary and, with it, its players; only a NetQuake server is
+// asked for more, and no server is asked in another dialect once it answered.
+TEST_F(ServerQueryTest, TheFirstValidAnswerDecidesTheDialect) {
+    struct DialectCase {
+        const char* label;
+        FakeQueryNetwork::Server server;
+        Dialect dialect;
+        std::string map;
+        std::size_t players;
+        unsigned pingMs;
+    };
+    const std::vector<DialectCase> cases = {
+        {"getstatus",
+         [](const std::string& r, std::uint64_t) {
+             return GetStatusServer(r, 15, "3 40 \"a\" 0\n1 50 \"b\" 1\n");
+         },
+         Dialect::DarkPlaces, "dm4", 2, 15},
+        {"quakeworld",
+         [](const std::string& r, std::uint64_t) {
+             return r == kFF + "status\n"
+                        ? std::vector<TimedReply>{{15, kFF + "n\\map\\e2m2\\maxclients\\4\n"
+                                                             "1 0 5 30 \"a\" \"\" 0 0\n"}}
+                        : std::vector<TimedReply>{};
+         },
+         Dialect::QuakeWorld, "e2m2", 1, 15},
+        // A server that answers two dialects: the first answer decides.
+        {"both, getstatus first",
+         [](const std::string& r, std::uint64_t) {
+             std::vector<TimedReply> replies = GetStatusServer(r, 10);
+             if (r[4] == 0x02) {
+                 replies.push_back({30, ServerReply("nq", "e1m1", 0, 8)});
+             }
+             return replies;
+         },
+         Dialect::DarkPlaces, "dm4", 0, 10},
+    };
+    for (const DialectCase& c : cases) {
+        network = FakeQueryNetwork();
+        network.server = c.server;
+        const QueryResult result =
+            QueryServer(network, "h", 1, kDeadline, [](const QueryResult&) {});
+        ASSERT_EQ(result.outcome, QueryOutcome::Answered) << c.label;
+        EXPECT_EQ(result.dialect, c.dialect) << c.label;
+        EXPECT_EQ(result.server.map, c.map) << c.label;
+        EXPECT_EQ(result.players.size(), c.players) << c.label;
+        EXPECT_EQ(result.server.players, int(c.players)) << c.label;
+        EXPECT_EQ(result.pingMs, c.pingMs) << c.label;
+        EXPECT_EQ(network.sent.size(), 3u) << c.label;
+        EXPECT_EQ(result.address, "127.0.0.1") << c.label;
+    }
+}
+
+// The challenge tells which try a "getstatus" answer belongs to: a late answer to the first try
+// gets its true time, and an answer with a challenge never sent is passed over.
+TEST_F(ServerQueryTest, AGetStatusAnswerIsTimedFromTheTryItEchoes) {
+    network.server = [](const std::string& r, std::uint64_t) { return GetStatusServer(r, 700); };
+    const QueryResult late = QueryServer(network, "h", 1, kDeadline, [](const QueryResult&) {});
+    ASSERT_EQ(late.outcome, QueryOutcome::Answered);
+    EXPECT_EQ(network.now, 700u);
+    EXPECT_EQ(late.pingMs, 700u);
+    EXPECT_FALSE(late.pingFromFirstMs);
+
+    network = FakeQueryNetwork();
+    network.server = [](const std::string& r, std::uint64_t) {
+        std::vector<TimedReply> replies = GetStatusServer(r, 5);
+        for (TimedReply& reply : replies) {
+            reply.packet.replace(reply.packet.find("challenge\\") + 10, 6, "forged");
+        }
+        return replies;
+    };
+    const QueryResult forged = QueryServer(network, "h", 1, kDeadline, [](const QueryResult&) {});
+    EXPECT_EQ(forged.outcome, QueryOutcome::Unreadable);
+}
+
+// A rule name longer than a check keeps cannot be carried back in the next request: the rules end
+// there, and no request is larger than the bound allows.
+TEST_F(ServerQueryTest, BoundsWhatIsKeptAndWhatIsSent) {
+    ScriptedServer server;
+    server.rules = {{"short", "1"}, {std::string(65000, 'n'), "v"}, {"after", "2"}};
+    const QueryResult result = Run(server);
+    ASSERT_EQ(result.rules.size(), 2u);
+    EXPECT_EQ(result.rules[1].name.size(), kMaxDetailText);
+    EXPECT_FALSE(result.rulesComplete);
+    for (const auto& [at, packet] : network.sent) {
+        EXPECT_LE(packet.size(), 5 + kMaxDetailText + 1);
+    }
+
+    // Rules of 64 KB each, answered at once: the check stops asking at the bound.
+    network = FakeQueryNetwork();
+    network.server = [](const std::string& r, std::uint64_t) {
+        if (r[4] == 0x02) {
+            return std::vector<TimedReply>{{1, ServerReply("h", "m", 0, 8)}};
+        }
+        static int next = 0;
+        return std::vector<TimedReply>{
+            {1, RuleReply("r" + std::to_string(next++), std::string(65000, '<'))}};
+    };
+    const QueryResult flood = QueryServer(network, "h", 1, kDeadline, [](const QueryResult&) {});
+    EXPECT_TRUE(flood.detailsCut);
+    EXPECT_LE(flood.detailBytes, kMaxDetailBytes);
+    EXPECT_LT(flood.rules.size(), 300u);
+    EXPECT_LT(network.now, 1000u);
 }
 
 }  // namespace

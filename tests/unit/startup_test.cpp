@@ -371,7 +371,7 @@ TEST_F(StartupTest, TheCheckShowsTheSummaryAndWritesTheStatusPage) {
     Run({kFile, "/C"});
     EXPECT_EQ(network.connected, "10.0.0.1:26001");
     const std::vector<std::string> steps = {
-        "status: Checking 10.0.0.1:26001..", "status: dm4, 1/8 players, 30 ms",
+        "status: Checking 10.0.0.1:26001..", "status: dm4, 1/8 players, 30 ms (NetQuake)",
         "create: C:\\servers\\status.htm~", "close: C:\\servers\\status.htm~", "pause 4910"};
     std::vector<std::string> seen;
     for (const std::string& entry : log) {

@@ -17,6 +17,7 @@ QueryResult Answered() {
     result.outcome = QueryOutcome::Answered;
     result.address = "127.0.0.1";
     result.server = {"0.0.0.0", "Fra\xE7 <host>", "e1m1", 2, 8, 3};
+    result.dialect = Dialect::NetQuake;
     result.pingMs = 12;
     result.players = {{0, "<b>Ranger</b>", 4, 13, 7, 65, ""}, {3, "\xC1xe", 0, 0, -1, 3725, ""}};
     result.playersComplete = true;
@@ -40,6 +41,7 @@ TEST(StatusPageText, ShowsWhatTheServerReportedEscaped) {
         "<td>e1m1</td>",
         "<td>2 / 8</td>",
         "<td>12 ms</td>",
+        "Protocol</font></td><td>NetQuake</td>",
         "<td>24.12.2023 18:05:09</td>",
         "<td>&lt;b&gt;Ranger&lt;/b&gt;</td><td align=\"right\">7</td>",
         "background:#C83232",  // shirt 4
@@ -70,6 +72,70 @@ TEST(StatusPageText, SaysWhatCameWhenTheDeadlineCut) {
     EXPECT_TRUE(Has(page, "The server gave no more rules within the time."));
     // An address asked as it was written is not repeated.
     EXPECT_FALSE(Has(page, "(127.0.0.1)"));
+}
+
+// Each dialect's table has the columns of what it tells of a player.
+TEST(StatusPageText, ShowsThePlayerColumnsOfTheDialect) {
+    struct ColumnsCase {
+        Dialect dialect;
+        const char* header;
+        const char* row;
+    };
+    const std::vector<ColumnsCase> cases = {
+        {Dialect::NetQuake,
+         "<th>Player</th><th>Frags</th><th>Shirt</th><th>Pants</th><th>Connected</th></tr>",
+         "<td align=\"right\">1:05</td></tr>"},
+        {Dialect::QuakeWorld, "<th>Shirt</th><th>Pants</th><th>Connected</th><th>Ping</th></tr>",
+         "<td align=\"right\">1:05</td><td align=\"right\">33</td></tr>"},
+        {Dialect::DarkPlaces, "<th>Player</th><th>Frags</th><th>Ping</th></tr>",
+         "<td align=\"right\">7</td><td align=\"right\">33</td></tr>"},
+    };
+    for (const ColumnsCase& c : cases) {
+        QueryResult result = Answered();
+        result.dialect = c.dialect;
+        result.players[0].ping = 33;
+        const std::string page = Page({"n", "h", "1"}, result);
+        EXPECT_TRUE(Has(page, c.header)) << DialectName(c.dialect);
+        EXPECT_TRUE(Has(page, c.row)) << DialectName(c.dialect);
+        EXPECT_TRUE(Has(page, std::string("<td>") + DialectName(c.dialect) + "</td>"));
+        EXPECT_EQ(Has(page, "swatch\" style"), c.dialect != Dialect::DarkPlaces);
+    }
+}
+
+TEST(StatusPageText, SaysWhenThePingMayBelongToEitherRequest) {
+    QueryResult result = Answered();
+    result.pingMs = 201;
+    result.pingFromFirstMs = 1201;
+    const std::string page = Page({"n", "h", "1"}, result);
+    EXPECT_TRUE(Has(page, "<td>201 or 1201 ms: the answer came after the request was repeated"));
+    EXPECT_FALSE(Has(page, "<td>201 ms</td>"));
+}
+
+// The most a check keeps, all of it markup once escaped, still makes a page under a megabyte that
+// says what was left out.
+TEST(StatusPageText, StaysUnderAMegabyteWhateverTheServerSent) {
+    QueryResult result = Answered();
+    result.players.clear();
+    result.rules.clear();
+    PlayerInfo player;
+    player.name = std::string(kMaxDetailText, '"');
+    while (AddPlayer(result, player) && result.players.size() < 100) {
+    }
+    while (AddRule(result, {std::string(kMaxDetailText, '<'), std::string(kMaxDetailText, '&')})) {
+    }
+    result.server.players = int(result.players.size());
+    const std::string page = Page({"n", "h", "1"}, result);
+    EXPECT_LT(page.size(), 1024u * 1024u);
+    EXPECT_TRUE(Has(page, "rules left out, so that this page stays small."));
+    EXPECT_EQ(page.substr(page.size() - 16), "</body></html>\r\n");
+
+    QueryResult many = Answered();
+    many.dialect = Dialect::QuakeWorld;
+    many.players.clear();
+    while (AddPlayer(many, PlayerInfo())) {
+    }
+    many.server.players = int(many.players.size());
+    EXPECT_LT(Page({"n", "h", "1"}, many).size(), 1024u * 1024u);
 }
 
 TEST(StatusPageText, AFailureIsOneSentenceWithNothingFromAServer) {

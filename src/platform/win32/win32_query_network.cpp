@@ -5,6 +5,7 @@
 
 #include "platform/win32/win32_query_network.h"
 
+#include <memory>
 #include <string>
 
 #include "platform/win32/system_library.h"
@@ -64,8 +65,11 @@ NetStatus StatusOf(int error) {
         case WSAECONNRESET:
         case WSAECONNREFUSED:
             return NetStatus::PortUnreachable;
+        // Windows reports a "time exceeded" on the way as a reset of the network.
         case WSAENETUNREACH:
         case WSAEHOSTUNREACH:
+        case WSAENETRESET:
+        case WSAENETDOWN:
             return NetStatus::NetworkUnreachable;
         default:
             return NetStatus::Failed;
@@ -140,26 +144,113 @@ private:
     SOCKET socket_;
 };
 
-}  // namespace
+// A name resolved on a thread of its own, so that a slow name service holds neither the window nor
+// the deadline. The thread owns a share of the state: a resolution given up on ends on its own.
+struct Resolution {
+    const Winsock* ws = nullptr;
+    std::string host;
+    int error = 0;
+    sockaddr_in address = {};
+};
 
-QueryConnection Win32QueryNetwork::Connect(const std::string& host, std::uint16_t port) {
-    QueryConnection connection;
-    const Winsock* ws = LoadedWinsock();
-    if (!ws) {
-        return connection;
-    }
+DWORD WINAPI Resolve(void* parameter) {
+    const std::unique_ptr<std::shared_ptr<Resolution>> owned(
+        static_cast<std::shared_ptr<Resolution>*>(parameter));
+    Resolution& resolution = **owned;
     addrinfo hints = {};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_DGRAM;
     hints.ai_protocol = IPPROTO_UDP;
     addrinfo* found = nullptr;
-    // Whatever the reason a name does not resolve, to the user it is an unknown host.
-    if (host.empty() || ws->getAddrInfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) {
+    resolution.error = resolution.ws->getAddrInfo(resolution.host.c_str(), nullptr, &hints, &found);
+    if (resolution.error == 0) {
+        if (found) {
+            resolution.address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+            resolution.ws->freeAddrInfo(found);
+        } else {
+            resolution.error = WSAHOST_NOT_FOUND;
+        }
+    }
+    return 0;
+}
+
+// Lets the window answer while waiting; false once a quit request came, which is left in the
+// queue for the message loop.
+bool DispatchPending() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(int(message.wParam));
+            return false;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return true;
+}
+
+// Waits for the thread up to `timeoutMs`; false when the time ran out first.
+bool WaitAnswering(HANDLE thread, unsigned timeoutMs) {
+    const DWORD start = GetTickCount();
+    bool answering = true;
+    for (;;) {
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= timeoutMs) {
+            return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+        }
+        // After a quit request the queue would wake the wait at once: wait for the thread alone.
+        if (!answering) {
+            return WaitForSingleObject(thread, timeoutMs - elapsed) == WAIT_OBJECT_0;
+        }
+        const DWORD woken =
+            MsgWaitForMultipleObjects(1, &thread, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
+        if (woken == WAIT_OBJECT_0) {
+            return true;
+        }
+        if (woken != WAIT_OBJECT_0 + 1) {
+            return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+        }
+        answering = DispatchPending();
+    }
+}
+
+}  // namespace
+
+QueryConnection Win32QueryNetwork::Connect(const std::string& host, std::uint16_t port,
+                                           unsigned timeoutMs) {
+    QueryConnection connection;
+    const Winsock* ws = LoadedWinsock();
+    if (!ws) {
+        return connection;
+    }
+    if (host.empty()) {
         connection.result = QueryConnection::Result::UnknownHost;
         return connection;
     }
-    sockaddr_in address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    ws->freeAddrInfo(found);
+    auto resolution = std::make_shared<Resolution>();
+    resolution->ws = ws;
+    resolution->host = host;
+    auto* share = new std::shared_ptr<Resolution>(resolution);
+    const HANDLE thread = CreateThread(nullptr, 0, Resolve, share, 0, nullptr);
+    if (!thread) {
+        delete share;
+        return connection;
+    }
+    const bool resolved = WaitAnswering(thread, timeoutMs);
+    CloseHandle(thread);
+    if (!resolved) {
+        connection.result = QueryConnection::Result::NotResolved;
+        return connection;
+    }
+    if (resolution->error == WSATRY_AGAIN) {
+        connection.result = QueryConnection::Result::ResolveTryLater;
+        return connection;
+    }
+    if (resolution->error != 0) {
+        connection.result = QueryConnection::Result::UnknownHost;
+        return connection;
+    }
+    sockaddr_in address = resolution->address;
     address.sin_port = u_short((port >> 8) | ((port & 0xFF) << 8));
     const SOCKET handle = ws->openSocket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
     if (handle == INVALID_SOCKET) {
@@ -180,12 +271,18 @@ QueryConnection Win32QueryNetwork::Connect(const std::string& host, std::uint16_
     return connection;
 }
 
-// The 32-bit tick count wraps after 49 days; the unsigned difference does not mind.
+// The performance counter: the tick count moves in 10-16 ms steps on Windows, too coarse for a
+// ping on a LAN.
 std::uint64_t Win32QueryNetwork::NowMs() {
-    const DWORD ticks = GetTickCount();
-    elapsedMs_ += DWORD(ticks - lastTicks_);
-    lastTicks_ = ticks;
-    return elapsedMs_;
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    if (frequency_ == 0) {
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        frequency_ = std::uint64_t(frequency.QuadPart);
+    }
+    const auto ticks = std::uint64_t(counter.QuadPart);
+    return ticks / frequency_ * 1000 + ticks % frequency_ * 1000 / frequency_;
 }
 
 }  // namespace tarnel

@@ -56,8 +56,9 @@ public:
         TimedNetwork& net_;
     };
 
-    tarnel::QueryConnection Connect(const std::string& host, std::uint16_t port) override {
-        tarnel::QueryConnection connection = real.Connect(host, port);
+    tarnel::QueryConnection Connect(const std::string& host, std::uint16_t port,
+                                    unsigned timeoutMs) override {
+        tarnel::QueryConnection connection = real.Connect(host, port, timeoutMs);
         if (connection.socket) {
             connection.socket = std::make_unique<Socket>(std::move(connection.socket), *this);
         }
