@@ -17,7 +17,7 @@ constexpr std::size_t kMaxTableBytes = 3 * 1024 * 1024;
 
 // Printable and different from one check to the next, for dialects that echo a challenge.
 std::string Challenge(std::uint64_t nowMs) {
-    return std::to_string(nowMs % 1000000007u);
+    return "tarnel" + std::to_string(nowMs % 1000000007u);
 }
 
 void WriteStatusPage(const std::string& serverDir, const std::string& text, Files& files) {

@@ -7,7 +7,6 @@
 #include "core/errors.h"
 #include "core/favourites_page.h"
 #include "core/ipv4_address.h"
-#include "core/summary_dialects.h"
 
 namespace tarnel {
 
@@ -46,8 +45,9 @@ class FavouritesCheck::SharingNetwork : public QueryNetwork {
 public:
     explicit SharingNetwork(FavouritesCheck& owner) : owner_(owner) {}
     // The system resolves and refuses as it does for any query; only the socket is swapped.
-    QueryConnection Connect(const std::string& host, std::uint16_t port) override {
-        QueryConnection connection = owner_.network_.Connect(host, port);
+    QueryConnection Connect(const std::string& host, std::uint16_t port,
+                            unsigned timeoutMs) override {
+        QueryConnection connection = owner_.network_.Connect(host, port, timeoutMs);
         const std::optional<std::uint32_t> address = ParseIpv4(connection.address);
         if (connection.result == QueryConnection::Result::Connected && address) {
             const Endpoint server{*address, port};
@@ -155,7 +155,7 @@ std::vector<FavouriteRow> FavouritesCheck::Rows(const QueryResult& checked) cons
     FavouriteStatus checkedStatus;
     checkedStatus.state = StateOf(checked.outcome);
     checkedStatus.server = checked.server;
-    checkedStatus.dialect = SummaryDialects()[0].name;
+    checkedStatus.dialect = DialectName(checked.dialect);
     checkedStatus.pingMs = checked.pingMs;
     std::vector<FavouriteRow> rows;
     rows.reserve(files_.size());

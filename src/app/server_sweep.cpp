@@ -170,7 +170,7 @@ void ServerSweep::Take(const PortDatagram& datagram, std::uint64_t now) {
         const SummaryDialect& dialect = SummaryDialects()[d];
         if (auto server = dialect.summary(datagram.packet, challenge_)) {
             target.status.server = std::move(*server);
-            target.status.dialect = dialect.name;
+            target.status.dialect = DialectName(dialect.dialect);
             target.status.pingMs = unsigned(now - target.sentAt);
             End(index, FavouriteState::Answered);
             return;

@@ -80,6 +80,8 @@ FavouriteState StateOf(QueryOutcome outcome) {
             return FavouriteState::UnreadableReply;
         case QueryOutcome::BadPort:
             return FavouriteState::BadPort;
+        case QueryOutcome::NotResolved:
+            return FavouriteState::NotResolved;
         default:
             return FavouriteState::NetworkFailed;
     }

@@ -7,12 +7,13 @@
 #include <string_view>
 
 #include "core/query_protocol.h"
+#include "core/query_result.h"
 
 namespace tarnel {
 
 struct SummaryDialect {
-    const char* name;  // as the pages show it
-    // The request; `challenge` is a short printable token that dialects which echo one send.
+    Dialect dialect;
+    // The request; `challenge` (letters and digits) goes with the dialects that echo one.
     std::string (*request)(std::string_view challenge);
     // The summary in a reply to that request, or nothing when the packet is no such reply.
     std::optional<ServerInfo> (*summary)(std::string_view packet, std::string_view challenge);

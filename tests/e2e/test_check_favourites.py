@@ -27,8 +27,9 @@ def free_port_run(count):
 class EveryFavourite(CheckCase):
     def test_the_page_lists_every_favourite_with_its_answer_or_its_state(self):
         s = self.s
+        # In its own protocol: the table shows the dialect each server answered in.
         server = GameServer(os.path.join(WORK_DIR, "game"), os.path.join(LOGS, "game-server.log"),
-                            "Real <DP>")
+                            "Real <DP>", kind="darkplaces")
         self.addCleanup(server.stop)
         first = free_port_run(FARM_SIZE)
         log = open(os.path.join(LOGS, "farm.log"), "ab")
@@ -42,7 +43,7 @@ class EveryFavourite(CheckCase):
                 f.write(server_file("Farm <%02d>" % index, "127.0.0.1", first + index))
         texts, page, elapsed = self.check("Real & checked", "127.0.0.1", server.port, "favourites")
 
-        self.assertRegex(summary(texts), r"^tiny, 0/8 players, \d+ ms$")
+        self.assertRegex(summary(texts), r"^tiny, 0/8 players, \d+ ms \(DarkPlaces\)$")
         self.assert_on_time(elapsed)
         self.assertIn("<td>tiny</td>", page)
         self.assertIn("24 of 31 servers answered", page)
@@ -55,9 +56,10 @@ class EveryFavourite(CheckCase):
                      "closed": ">port closed<"}[kind(index)]
             self.assertIn(state, row[0], "farm %d" % index)
             if kind(index) == "answering":
-                self.assertIn("<td>%s</td>" % host_name(index), row[0])
-                self.assertIn("<td>127.0.0.1:%d</td>" % (first + index), row[0])
+                self.assertIn("<td>%s</td><td>127.0.0.1:%d</td><td>NetQuake</td>" %
+                              (host_name(index), first + index), row[0])
         checked = [line for line in table.splitlines() if "Real &amp; checked" in line]
         self.assertEqual(len(checked), 1)
-        self.assertIn("<td>Real &lt;DP&gt;</td>", checked[0])
+        self.assertIn("<td>Real &lt;DP&gt;</td><td>127.0.0.1:%d</td><td>DarkPlaces</td>"
+                      "<td>tiny</td>" % server.port, checked[0])
         self.assertIsNone(server.process.poll(), "the server still runs")

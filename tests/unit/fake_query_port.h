@@ -79,11 +79,11 @@ public:
         pending.insert(after, {at, std::move(datagram)});
     }
 
-    // Packets sent to `to`, with their times.
+    // The times packets were sent to `to`, each time once (a try sends a packet per dialect).
     std::vector<std::uint64_t> SendTimes(const Endpoint& to) const {
         std::vector<std::uint64_t> times;
         for (const auto& [at, where, packet] : sent) {
-            if (where == to) {
+            if (where == to && (times.empty() || times.back() != at)) {
                 times.push_back(at);
             }
         }

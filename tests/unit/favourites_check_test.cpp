@@ -94,7 +94,8 @@ TEST_F(FavouritesCheckTest, EveryServerFileIsARowAndTheCheckedServerIsAskedOnce)
     const std::vector<std::string> progress = Progress();
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), "Favourites: 2 of 5 answered");
-    EXPECT_NE(std::find(log.begin(), log.end(), "status: start, 0/8 players, 15 ms"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "status: start, 0/8 players, 15 ms (NetQuake)"),
+              log.end());
 
     const std::string& page = files.files[kPage];
     EXPECT_NE(page.find("2 of 5 servers answered, 5 players"), std::string::npos);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/summary_dialects.h"
 #include "fake_query_port.h"
 #include "query_packets.h"
 
@@ -98,9 +99,10 @@ TEST_F(ServerSweepTest, EachServerGetsItsOwnOutcome) {
 TEST_F(ServerSweepTest, ThreeTriesHalfASecondApartAndNothingAfterAnAnswer) {
     // Port 2 answers only its second try, 700 ms after the first was sent.
     int asked = 0;
-    farm.servers[At(2)] = [&asked](const std::string&) {
-        return ++asked == 2 ? std::vector<FarmReply>{{200, ServerReply("h", "m", 1, 4)}}
-                            : std::vector<FarmReply>();
+    farm.servers[At(2)] = [&asked](const std::string& request) {
+        const bool netQuake = static_cast<unsigned char>(request.at(4)) == 0x02;
+        return netQuake && ++asked == 2 ? std::vector<FarmReply>{{200, ServerReply("h", "m", 1, 4)}}
+                                        : std::vector<FarmReply>();
     };
     ServerSweep sweep(farm, farm, {{"127.0.0.1", 1}, {"127.0.0.1", 2}}, "1");
     Run(sweep);
@@ -152,7 +154,7 @@ TEST_F(ServerSweepTest, SendsArePacedAndEveryServerIsAskedSoon) {
         targets.push_back({"127.0.0.1", port});
     }
     ServerSweep sweep(farm, farm, targets, "1");
-    Run(sweep, 1400);
+    Run(sweep, 2000);
     std::map<Endpoint, std::uint64_t> first;
     for (const auto& [at, to, packet] : farm.sent) {
         first.emplace(to, at);
@@ -171,12 +173,14 @@ TEST_F(ServerSweepTest, SendsArePacedAndEveryServerIsAskedSoon) {
         }
         EXPECT_LE(inSlice, ServerSweep::kPacedSends) << "at " << at;
     }
-    // Paced, 4,096 first tries still leave within about a quarter of a second.
+    // Paced, 4,096 first tries of a packet per dialect each still leave within 0.8 s.
+    const std::size_t triesPerSlice = ServerSweep::kPacedSends / SummaryDialectCount();
     std::uint64_t last = 0;
     for (const auto& [to, at] : first) {
         last = std::max(last, at);
     }
-    EXPECT_LE(last, 1000u + 4096 / ServerSweep::kPacedSends * ServerSweep::kPaceMs + 4);
+    EXPECT_LE(last, 1000u + (4096 + triesPerSlice - 1) / triesPerSlice * ServerSweep::kPaceMs);
+    EXPECT_LE(last, 1800u);
 }
 
 TEST_F(ServerSweepTest, TheTimeUpEndsEveryOneWithWhatItCameTo) {
@@ -191,6 +195,44 @@ TEST_F(ServerSweepTest, TheTimeUpEndsEveryOneWithWhatItCameTo) {
     const std::size_t sent = farm.sent.size();
     sweep.Step(now + 5000);
     EXPECT_EQ(farm.sent.size(), sent);
+}
+
+TEST_F(ServerSweepTest, EveryDialectIsAskedAndTheAnswerTellsWhichOneTheServerSpeaks) {
+    const std::string ff = "\xFF\xFF\xFF\xFF";
+    const auto getstatus = [ff](const std::string& challenge) {
+        return ff +
+               "statusResponse\n\\sv_maxclients\\8\\clients\\1\\mapname\\dm2\\hostname"
+               "\\dp\\challenge\\" +
+               challenge + "\n7 12 \"^1Ran\"\n";
+    };
+    // Port 1 answers getstatus with its challenge, port 2 with another one, port 3 in QuakeWorld.
+    farm.servers[At(1)] = [&](const std::string& request) {
+        return request.find("getstatus") == std::string::npos
+                   ? std::vector<FarmReply>()
+                   : std::vector<FarmReply>{{10, getstatus("tarnel42")}};
+    };
+    farm.servers[At(2)] = [&](const std::string& request) {
+        return request.find("getstatus") == std::string::npos
+                   ? std::vector<FarmReply>()
+                   : std::vector<FarmReply>{{10, getstatus("someoneelse")}};
+    };
+    farm.servers[At(3)] = [ff](const std::string& request) {
+        return request.rfind(ff + "status", 0) == std::string::npos
+                   ? std::vector<FarmReply>()
+                   : std::vector<FarmReply>{
+                         {10, ff + "n\\maxclients\\24\\hostname\\qw\\map\\e2m1\n" +
+                                  std::string(1, '\0')}};
+    };
+    ServerSweep sweep(farm, farm, {{"127.0.0.1", 1}, {"127.0.0.1", 2}, {"127.0.0.1", 3}},
+                      "tarnel42");
+    Run(sweep);
+    // Each try sends a request per dialect, to each server.
+    EXPECT_EQ(farm.sent.size(), (1 + 3 + 1) * SummaryDialectCount());
+    EXPECT_EQ(sweep.Status(0).dialect, "DarkPlaces");
+    EXPECT_EQ(sweep.Status(0).server.map, "dm2");
+    EXPECT_EQ(sweep.Status(1).state, FavouriteState::UnreadableReply);
+    EXPECT_EQ(sweep.Status(2).dialect, "QuakeWorld");
+    EXPECT_EQ(sweep.Status(2).server.map, "e2m1");
 }
 
 }  // namespace
