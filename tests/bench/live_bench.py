@@ -69,11 +69,12 @@ def run_qstat(count, maxsim=None):
     if maxsim:
         command += ["-maxsim", str(maxsim)]
     started = time.monotonic()
-    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                           timeout=QSTAT_TIMEOUT)
     elapsed = time.monotonic() - started
     up = sum(1 for line in done.stdout.decode("latin-1").splitlines() if "e1m1" in line)
-    return elapsed, up
+    complaint = done.stderr.decode("latin-1").strip().splitlines()
+    return elapsed, up, complaint[0] if complaint else ""
 
 
 def main():
@@ -104,11 +105,18 @@ def main():
                 met &= seconds <= goal and rows == count and memory <= MEMORY_GOAL_KIB
                 qstat_best = None
                 for maxsim in (None, count):
-                    elapsed, up = run_qstat(count, maxsim)
+                    elapsed, up, complaint = run_qstat(count, maxsim)
                     setting = "-maxsim %d" % maxsim if maxsim else "defaults"
-                    print("  QStat %s: %.2f s (%d answering), %.1f times Tarnel's" %
-                          (setting, elapsed, up, elapsed / seconds), flush=True)
-                    qstat_best = elapsed if qstat_best is None else min(qstat_best, elapsed)
+                    print("  QStat %s: %.2f s (%d answering), %.1f times Tarnel's%s" %
+                          (setting, elapsed, up, elapsed / seconds,
+                           "; says: " + complaint if complaint else ""), flush=True)
+                    # A run that missed answering servers is no yardstick.
+                    if up == answering:
+                        qstat_best = elapsed if qstat_best is None else min(qstat_best, elapsed)
+                if qstat_best is None:
+                    print("  QStat saw every answering server in no run", flush=True)
+                    met = False
+                    continue
                 ratio = qstat_best / seconds
                 print("  faster than QStat at its best by %.1f times (goal %.0f): %s" %
                       (ratio, GOAL_RATIO, "met" if ratio >= GOAL_RATIO else "NOT met"), flush=True)
