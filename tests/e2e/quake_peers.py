@@ -270,17 +270,21 @@ class GameServer:
             # Line-buffered, so that the log says what happened even when the server is stopped.
             ["stdbuf", "-oL"] + command, stdout=self.log, stderr=self.log,
             stdin=subprocess.DEVNULL, start_new_session=True, cwd=base_dir)
-        # Servers drop a request within a second of the one before: ask once a second until the
-        # map is up.
-        for _ in range(20):
-            asked = time.monotonic()
-            if self.process.poll() is not None:
-                break
-            if ask_summary(self.port, 1.1):
-                # Past the flood second of this request, for whoever asks next.
-                time.sleep(1.1)
-                return
-            time.sleep(max(0.0, asked + 1.1 - time.monotonic()))
+        try:
+            # Servers drop a request within a second of the one before: ask once a second until
+            # the map is up.
+            for _ in range(20):
+                asked = time.monotonic()
+                if self.process.poll() is not None:
+                    break
+                if ask_summary(self.port, 1.1):
+                    # Past the flood second of this request, for whoever asks next.
+                    time.sleep(1.1)
+                    return
+                time.sleep(max(0.0, asked + 1.1 - time.monotonic()))
+        except BaseException:
+            self.stop()
+            raise
         self.stop()
         raise RuntimeError("the %s server did not answer; see %s" % (kind, log_path))
 
