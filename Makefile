@@ -71,11 +71,18 @@ bench: build native
 	$(NETNS) scripts/bench_wine.sh
 	$(MAKE) --no-print-directory bench-launch
 	$(MAKE) --no-print-directory bench-check
+	$(MAKE) --no-print-directory bench-live
 
 # The check road under Wine against a local game server; the harness makes the namespace.
 .PHONY: bench-check
 bench-check: build
 	python3 tests/bench/check_bench.py
+
+# A check of every favourite under Wine against a farm of responders, QStat beside it; the harness
+# makes the namespace.
+.PHONY: bench-live
+bench-live: build
+	python3 tests/bench/live_bench.py
 
 # The one-shot launch under Wine, against a minimal program that starts the same command.
 .PHONY: bench-launch

@@ -49,6 +49,7 @@ enum StatusControl : int {
     kStatusImage = 200,
     kStatusText,
     kStatusVersion,
+    kStatusProgress,
 };
 
 enum HelpControl : int {

@@ -1,13 +1,25 @@
 // The check road; see check_server.h.
 #include "app/check_server.h"
 
+#include <optional>
+
+#include "app/favourites_check.h"
 #include "app/server_query.h"
 #include "core/status_page.h"
+#include "core/unicode.h"
 #include "platform/replace_file.h"
 
 namespace tarnel {
 
 namespace {
+
+// The checked server's details stay under 1 MB; the whole page under 4 MB.
+constexpr std::size_t kMaxTableBytes = 3 * 1024 * 1024;
+
+// Printable and different from one check to the next, for dialects that echo a challenge.
+std::string Challenge(std::uint64_t nowMs) {
+    return "tarnel" + std::to_string(nowMs % 1000000007u);
+}
 
 void WriteStatusPage(const std::string& serverDir, const std::string& text, Files& files) {
     // Copies of the program checking together take turns on the shared temporary file.
@@ -25,14 +37,23 @@ unsigned CheckServer(const ServerEntry& entry, const CheckPlaces& places, CheckS
     status.SetStatus(CheckingStatus(entry.ip, entry.port));
     status.ProcessMessages();
 
+    std::optional<FavouritesCheck> favourites;
+    if (services.ports) {
+        favourites.emplace(network, *services.ports, services.files, *services.codePage, status,
+                           places.serverDir, Challenge(network.NowMs()));
+    }
     QueryResult result;
     bool summaryShown = false;
     if (const auto port = ParsePort(entry.port)) {
-        result = QueryServer(network, entry.ip, *port, deadline, [&](const QueryResult& known) {
-            status.SetStatus(SummaryStatus(known, entry.ip, entry.port));
-            status.ProcessMessages();
-            summaryShown = true;
-        });
+        result = QueryServer(favourites ? favourites->Network() : network, entry.ip, *port,
+                             deadline, [&](const QueryResult& known) {
+                                 status.SetStatus(SummaryStatus(known, entry.ip, entry.port));
+                                 status.ProcessMessages();
+                                 summaryShown = true;
+                                 if (favourites) {
+                                     favourites->CheckedAnswered();
+                                 }
+                             });
     } else {
         result.outcome = QueryOutcome::BadPort;
     }
@@ -40,11 +61,18 @@ unsigned CheckServer(const ServerEntry& entry, const CheckPlaces& places, CheckS
         status.SetStatus(SummaryStatus(result, entry.ip, entry.port));
         status.ProcessMessages();
     }
+    std::string table;
+    if (favourites) {
+        favourites->Finish(deadline);
+        table = FavouritesTableText(places.serverDir, places.programDir, SameText)
+                    .Text(favourites->Rows(result), favourites->LeftOut(), kMaxTableBytes);
+    }
 
     const std::string date = services.clock.Date();
     const std::string time = services.clock.Time();
     WriteStatusPage(places.serverDir,
-                    StatusPageText({entry, result, places.programDir, date, time}), services.files);
+                    StatusPageText({entry, result, places.programDir, date, time, table}),
+                    services.files);
     services.browser.Navigate("file://" + places.serverDir + kStatusPageName);
     const std::uint64_t now = network.NowMs();
     return now < deadline ? unsigned(deadline - now) : 0;

@@ -3,11 +3,14 @@
 #pragma once
 #include <string>
 
+#include "core/ansi_code_page.h"
 #include "core/server_file.h"
+#include "core/server_link.h"
 #include "platform/browser.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/query_network.h"
+#include "platform/query_port.h"
 #include "platform/status_display.h"
 
 namespace tarnel {
@@ -18,6 +21,9 @@ struct CheckServices {
     Browser& browser;
     StatusDisplay& status;
     Clock& clock;
+    // With these, every other server file of the server directory is asked too.
+    ServerPorts* ports = nullptr;
+    const AnsiCodePage* codePage = nullptr;  // for the favourites' files; needed with the ports
 };
 
 struct CheckPlaces {
@@ -26,7 +32,9 @@ struct CheckPlaces {
 };
 
 // Checks the server of the entry within `budgetMs` and returns what is left of that time once the
-// page is written and opened. A port that is no number from 1 to 65535 sends nothing. The page is
+// page is written and opened. With the ports, every server file of the server directory is asked
+// for its summary at the same time, the progress shown under the checked server's line, and the
+// page lists them all. A port that is no number from 1 to 65535 sends nothing. The page is
 // written through a temporary file and replaces the earlier one only when complete; a page that
 // cannot be written throws IoError after the status line has shown the summary.
 unsigned CheckServer(const ServerEntry& entry, const CheckPlaces& places, CheckServices services,

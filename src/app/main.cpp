@@ -17,6 +17,7 @@
 #include "platform/win32/win32_process.h"
 #include "platform/win32/win32_profile.h"
 #include "platform/win32/win32_query_network.h"
+#include "platform/win32/win32_query_port.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_statistics_file.h"
 #include "resources.h"
@@ -44,6 +45,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32Clock clock;
     Win32DdeConversation programManager;
     Win32QueryNetwork network;
+    Win32ServerPorts ports;
     std::vector<std::string> arguments = SplitCommandLine(Utf8(GetCommandLineW()));
     if (!arguments.empty()) {
         arguments.erase(arguments.begin());
@@ -54,7 +56,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     Settings settings = ReadSettings(profile);
     Startup startup({profile, files, browser, dialogs, windows, process, registry, statistics,
-                     clock, programPath, codePage, &network});
+                     clock, programPath, codePage, &network, &ports});
     app.Guard([&] { startup.Run(settings, arguments); });
     if (startup.LeavesMainWindow()) {
         app.Guard([&] {

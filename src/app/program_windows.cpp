@@ -44,6 +44,10 @@ void ProgramWindows::SetStatus(const std::string& text) {
     status_->SetStatus(text);
 }
 
+void ProgramWindows::SetProgress(const std::string& text) {
+    status_->SetProgress(text);
+}
+
 void ProgramWindows::ProcessMessages() {
     ui::Application::Instance().ProcessMessages();
 }

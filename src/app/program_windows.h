@@ -29,6 +29,7 @@ public:
 
     void ShowStatusWindow() override;
     void SetStatus(const std::string& text) override;
+    void SetProgress(const std::string& text) override;
     void ProcessMessages() override;
     void Pause(unsigned milliseconds) override;
     void RequestEnd() override;

@@ -138,10 +138,11 @@ void Startup::TakeOneShotRoad(const Settings& settings) {
         // road still ends.
         requestCarriedOut_ = true;
         AfterRequest([&] {
-            pauseMs = CheckServer(
-                entry_, {settings.serverDirectory, DirectoryOf(services_.programPath)},
-                {*services_.network, services_.files, services_.browser, windows, services_.clock},
-                kOneShotPauseMs);
+            pauseMs =
+                CheckServer(entry_, {settings.serverDirectory, DirectoryOf(services_.programPath)},
+                            {*services_.network, services_.files, services_.browser, windows,
+                             services_.clock, services_.ports, &services_.codePage},
+                            kOneShotPauseMs);
         });
     } else {
         StartQuake(request_.startFlag, QuakeEntry(entry_, services_.codePage), settings.commandLine,

@@ -18,6 +18,7 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/query_network.h"
+#include "platform/query_port.h"
 #include "platform/registry.h"
 #include "platform/statistics_file.h"
 #include "platform/user_dialogs.h"
@@ -37,6 +38,7 @@ struct StartupServices {
     std::string programPath;          // the program's own file, as the system reports it
     const AnsiCodePage& codePage;     // for server files and Quake's scripts
     QueryNetwork* network = nullptr;  // the check road's; no other road sends a packet
+    ServerPorts* ports = nullptr;     // the check road's, for every favourite at once
 };
 
 class Startup {

@@ -26,6 +26,9 @@ constexpr ui::ControlSpec kControls[] = {
      ui::kTransparent | ui::kCentered},
     {kStatusVersion, ControlKind::Label, 8, 8, 33, 13, "ver 2.0", ui::kSansSerif8, ui::kWindowText,
      ui::kTransparent},
+    // Centred below the status; a line as long as the status's passes clear of "ver 2.0".
+    {kStatusProgress, ControlKind::Label, 0, 17, 265, 13, "", ui::kSansSerif5, ui::kBlack,
+     ui::kTransparent | ui::kCentered},
 };
 
 }  // namespace

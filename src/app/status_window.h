@@ -12,6 +12,7 @@ class StatusWindow : public ui::Window<StatusControl> {
 public:
     StatusWindow();
     void SetStatus(const std::string& text) { SetText(kStatusText, text); }
+    void SetProgress(const std::string& text) { SetText(kStatusProgress, text); }
 
 protected:
     void OnCreate() override;

@@ -209,6 +209,7 @@ std::string StatusPageText(const StatusPageInput& input) {
     // Encoded, the address holds no character that HTML would take for markup.
     text += Sentence("<a href=\"" + StatusPageAddress(entry.ip, entry.port) +
                      "\">The server's page on the status service</a>");
+    text += input.favourites;
     text += kEnding;
     text += kLineEnd;
     return text;

@@ -17,6 +17,7 @@ struct StatusPageInput {
     std::string_view programDir;  // ends in a backslash; the header picture is there
     std::string_view date;        // of the check
     std::string_view time;
+    std::string_view favourites = {};  // the table of every favourite, when they were asked
 };
 
 // Every line ends in CR LF. Each text from the server or the file is shown through the game text

@@ -123,6 +123,7 @@ class StatusWindow(Case):
         self.assertTrue(window["exstyle"] & WS_EX_TOPMOST)
         self.assertEqual(place(child(window, "kStatusText")), (0, 3, 265, 13))
         self.assertEqual(place(child(window, "kStatusVersion")), (8, 8, 33, 13))
+        self.assertEqual(place(child(window, "kStatusProgress")), (0, 17, 265, 13))
         self.assertEqual(place(child(window, "kStatusImage")), (0, 0, 268, 99))
 
     def test_about_opens_one_that_ver_leaves_open_and_a_click_on_the_picture_hides(self):

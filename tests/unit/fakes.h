@@ -436,6 +436,7 @@ class FakeStatusDisplay : public StatusDisplay {
 public:
     explicit FakeStatusDisplay(std::vector<std::string>& log) : log_(log) {}
     void SetStatus(const std::string& text) override { log_.push_back("status: " + text); }
+    void SetProgress(const std::string& text) override { log_.push_back("progress: " + text); }
     void ProcessMessages() override { log_.push_back("messages"); }
 
 private:

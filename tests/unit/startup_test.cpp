@@ -26,6 +26,7 @@ public:
     explicit FakeWindows(std::vector<std::string>& log) : log_(log) {}
     void ShowStatusWindow() override { log_.push_back("status window"); }
     void SetStatus(const std::string& text) override { log_.push_back("status: " + text); }
+    void SetProgress(const std::string& text) override { log_.push_back("progress: " + text); }
     void ProcessMessages() override { log_.push_back("messages"); }
     void Pause(unsigned milliseconds) override {
         log_.push_back("pause " + std::to_string(milliseconds));

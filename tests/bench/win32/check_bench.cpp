@@ -80,6 +80,7 @@ public:
             summary = text;
         }
     }
+    void SetProgress(const std::string&) override {}
     void ProcessMessages() override {}
     double summaryAt = 0;
     std::string summary;

@@ -1,0 +1,210 @@
+// The favourites table's text and order; see favourites_table.h.
+#include "core/favourites_table.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/game_text.h"
+#include "core/web_text.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+// Enough for any real name; a longer one would only widen the table past the screen.
+constexpr std::size_t kMaxShownText = 80;
+// A link longer than this comes from a file no one wrote by hand; it is left out, not cut.
+constexpr std::size_t kMaxLinkText = 1024;
+
+constexpr const char* kTableOpening =
+    R"(<table border="0" cellspacing="2"><tr><th></th><th>Server</th><th>Host name</th><th>Address</th><th>Dialect</th><th>Map</th><th>Players</th><th>Ping</th></tr>)";
+
+struct StateText {
+    FavouriteState state;
+    const char* words;
+};
+
+constexpr StateText kStateWords[] = {
+    {FavouriteState::Answered, "answered"},
+    {FavouriteState::NoAnswer, "no answer"},
+    {FavouriteState::PortClosed, "port closed"},
+    {FavouriteState::UnknownHost, "unknown host"},
+    {FavouriteState::NotResolved, "name not resolved in time"},
+    {FavouriteState::NetworkUnreachable, "network unreachable"},
+    {FavouriteState::NetworkFailed, "could not ask"},
+    {FavouriteState::UnreadableReply, "unreadable reply"},
+    {FavouriteState::BadPort, "bad port"},
+    {FavouriteState::UnreadableFile, "unreadable file"},
+    {FavouriteState::NotAsked, "not asked in time"},
+};
+
+// Never inside a UTF-8 character.
+std::string Cut(std::string_view text) {
+    if (text.size() <= kMaxShownText) {
+        return std::string(text);
+    }
+    std::size_t end = kMaxShownText;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return std::string(text.substr(0, end)) + "...";
+}
+
+std::string FromFile(std::string_view text) {
+    return HtmlEscaped(Cut(text));
+}
+
+std::string FromServer(std::string_view text) {
+    return HtmlEscaped(Cut(ReadableGameText(text)));
+}
+
+std::string Cell(const std::string& escaped) {
+    return "<td>" + escaped + "</td>";
+}
+
+bool Answered(const FavouriteRow& row) {
+    return row.status.state == FavouriteState::Answered;
+}
+
+}  // namespace
+
+FavouriteState StateOf(QueryOutcome outcome) {
+    switch (outcome) {
+        case QueryOutcome::Answered:
+            return FavouriteState::Answered;
+        case QueryOutcome::NoAnswer:
+            return FavouriteState::NoAnswer;
+        case QueryOutcome::PortClosed:
+            return FavouriteState::PortClosed;
+        case QueryOutcome::UnknownHost:
+            return FavouriteState::UnknownHost;
+        case QueryOutcome::NetworkUnreachable:
+            return FavouriteState::NetworkUnreachable;
+        case QueryOutcome::Unreadable:
+            return FavouriteState::UnreadableReply;
+        case QueryOutcome::BadPort:
+            return FavouriteState::BadPort;
+        case QueryOutcome::NotResolved:
+            return FavouriteState::NotResolved;
+        default:
+            return FavouriteState::NetworkFailed;
+    }
+}
+
+const char* StateWords(FavouriteState state) {
+    for (const StateText& known : kStateWords) {
+        if (known.state == state) {
+            return known.words;
+        }
+    }
+    return "";
+}
+
+void SortFavourites(std::vector<FavouriteRow>& rows) {
+    // 0: players on it, 1: answered and empty, 2: no answer of any kind.
+    const auto group = [](const FavouriteRow& row) {
+        if (!Answered(row)) {
+            return 2;
+        }
+        return row.status.server.players > 0 ? 0 : 1;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const FavouriteRow& a, const FavouriteRow& b) {
+        const int ga = group(a);
+        const int gb = group(b);
+        if (ga != gb) {
+            return ga < gb;
+        }
+        return ga < 2 && a.status.pingMs < b.status.pingMs;
+    });
+}
+
+std::string AnsweredLine(const std::vector<FavouriteRow>& rows) {
+    std::size_t answered = 0;
+    long long players = 0;
+    for (const FavouriteRow& row : rows) {
+        if (Answered(row)) {
+            ++answered;
+            players += row.status.server.players;
+        }
+    }
+    return std::to_string(answered) + " of " + std::to_string(rows.size()) +
+           (rows.size() == 1 ? " server" : " servers") + " answered, " + std::to_string(players) +
+           (players == 1 ? " player" : " players");
+}
+
+std::string FavouritesProgress(std::size_t answered, std::size_t total) {
+    return "Favourites: " + std::to_string(answered) + " of " + std::to_string(total) + " answered";
+}
+
+FavouritesTableText::FavouritesTableText(std::string_view serverDir, std::string_view programDir,
+                                         TextConversion ansiToUtf8)
+    : serverDir_(FileAddressText(serverDir)),
+      programDir_(FileAddressText(programDir)),
+      ansiToUtf8_(std::move(ansiToUtf8)) {}
+
+std::string FavouritesTableText::Row(const FavouriteRow& row) const {
+    const ServerEntry& entry = row.entry;
+    std::string links;
+    if (row.fileName.size() <= kMaxLinkText) {
+        links += R"(<a href="file://)" + serverDir_ + FileAddressText(row.fileName) +
+                 R"("><img src="file://)" + programDir_ +
+                 R"(join.gif" width="20" height="10" border="0"></a> )";
+    }
+    if (entry.ip.size() + entry.port.size() + entry.name.size() <= kMaxLinkText) {
+        // Encoded values hold no character that HTML would take for markup.
+        links += "<a href=\"" + ServerCheckLink(entry.ip, entry.port, entry.name, ansiToUtf8_) +
+                 R"("><img src="file://)" + programDir_ +
+                 R"(info.gif" width="20" height="10" border="0"></a>)";
+    }
+    std::string text = "<tr>" + Cell(links) + Cell("<strong>" + FromFile(entry.name) + "</strong>");
+    const FavouriteStatus& status = row.status;
+    text += Cell(Answered(row) ? FromServer(status.server.hostName) : std::string());
+    text += Cell(FromFile(entry.ip) + ":" + FromFile(entry.port));
+    if (Answered(row)) {
+        text += Cell(HtmlEscaped(status.dialect)) + Cell(FromServer(status.server.map)) +
+                Cell(std::to_string(status.server.players) + " / " +
+                     std::to_string(status.server.maxPlayers)) +
+                Cell(std::to_string(status.pingMs) + " ms");
+    } else {
+        text += R"(<td colspan="4"><font color="#808080">)" +
+                std::string(StateWords(status.state)) + "</font></td>";
+    }
+    text += "</tr>";
+    text += kLineEnd;
+    return text;
+}
+
+std::string FavouritesTableText::Text(const std::vector<FavouriteRow>& rows, std::size_t leftOut,
+                                      std::size_t maxBytes) const {
+    std::string text = "<p><font face=\"Arial\" size=\"2\">" + AnsweredLine(rows) + "</font></p>";
+    text += kLineEnd;
+    text += kTableOpening;
+    text += kLineEnd;
+    std::size_t shown = 0;
+    for (const FavouriteRow& row : rows) {
+        std::string line = Row(row);
+        if (text.size() + line.size() > maxBytes) {
+            break;
+        }
+        text += line;
+        ++shown;
+    }
+    text += "</table>";
+    text += kLineEnd;
+    const auto note = [&text](const std::string& sentence) {
+        text += "<p><font face=\"Arial\" size=\"2\">" + sentence + "</font></p>";
+        text += kLineEnd;
+    };
+    if (shown < rows.size()) {
+        note(std::to_string(rows.size() - shown) +
+             " more servers are not shown: the page would have grown too large.");
+    }
+    if (leftOut > 0) {
+        note(std::to_string(leftOut) + " more server files were not asked: a check asks at most " +
+             std::to_string(kMaxFavouritesAsked) + " servers.");
+    }
+    return text;
+}
+
+}  // namespace tarnel

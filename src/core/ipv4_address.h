@@ -1,0 +1,15 @@
+// Dotted IPv4 addresses as texts and as numbers in host order.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarnel {
+
+// Exactly four decimal numbers 0 to 255 between dots, none longer than three digits.
+std::optional<std::uint32_t> ParseIpv4(std::string_view text);
+
+std::string Ipv4Text(std::uint32_t address);
+
+}  // namespace tarnel

@@ -1,0 +1,319 @@
+// The many-server port over Winsock; see win32_query_port.h.
+//
+// Why a socket per server: an unconnected UDP socket does not say reliably which server a
+// port-unreachable was for (Windows fails the next recvfrom with WSAECONNRESET; Wine reports
+// nothing at all), while a connected one reports it on that socket alone, on both, and lets the
+// system drop packets from any other source.
+#define FD_SETSIZE 4100  // every server a check may ask, and a few more
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include "platform/win32/win32_query_port.h"
+
+#include <deque>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "core/ipv4_address.h"
+#include "platform/win32/system_library.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr const char* kWinsockLibrary = "ws2_32.dll";
+constexpr int kMaxPacket = 65536;
+
+struct SocketCalls {
+    decltype(WSAStartup)* startup = nullptr;
+    decltype(WSAGetLastError)* lastError = nullptr;
+    decltype(socket)* open = nullptr;
+    decltype(connect)* bindPeer = nullptr;
+    decltype(send)* sendTo = nullptr;
+    decltype(recv)* receive = nullptr;
+    decltype(select)* wait = nullptr;
+    decltype(closesocket)* close = nullptr;
+    decltype(getsockopt)* option = nullptr;
+    decltype(getaddrinfo)* resolve = nullptr;
+    decltype(freeaddrinfo)* freeResolved = nullptr;
+};
+
+template <class Function>
+bool Load(Function*& slot, const char* name) {
+    slot = SystemFunction<Function>(kWinsockLibrary, name);
+    return slot != nullptr;
+}
+
+// Loaded and started at the first check, kept until the program ends; nullptr when unavailable.
+const SocketCalls* Calls() {
+    static const SocketCalls* loaded = []() -> const SocketCalls* {
+        static SocketCalls c;
+        const bool all = Load(c.startup, "WSAStartup") && Load(c.lastError, "WSAGetLastError") &&
+                         Load(c.open, "socket") && Load(c.bindPeer, "connect") &&
+                         Load(c.sendTo, "send") && Load(c.receive, "recv") &&
+                         Load(c.wait, "select") && Load(c.close, "closesocket") &&
+                         Load(c.option, "getsockopt") && Load(c.resolve, "getaddrinfo") &&
+                         Load(c.freeResolved, "freeaddrinfo");
+        WSADATA data;
+        return all && c.startup(MAKEWORD(2, 2), &data) == 0 ? &c : nullptr;
+    }();
+    return loaded;
+}
+
+NetStatus StatusOfError(int error) {
+    switch (error) {
+        // Windows names the peer's port-unreachable a reset, Wine on Linux a refusal.
+        case WSAECONNRESET:
+        case WSAECONNREFUSED:
+            return NetStatus::PortUnreachable;
+        // Windows reports a time-exceeded ICMP as a reset of the network.
+        case WSAENETUNREACH:
+        case WSAEHOSTUNREACH:
+        case WSAENETRESET:
+        case WSAENETDOWN:
+            return NetStatus::NetworkUnreachable;
+        default:
+            return NetStatus::Failed;
+    }
+}
+
+class Win32QueryPort : public QueryPort {
+public:
+    explicit Win32QueryPort(const SocketCalls& calls)
+        : calls_(calls), readable_(new fd_set), failed_(new fd_set) {}
+    ~Win32QueryPort() override {
+        for (const auto& [endpoint, handle] : sockets_) {
+            calls_.close(handle);
+        }
+    }
+    Win32QueryPort(const Win32QueryPort&) = delete;
+    Win32QueryPort& operator=(const Win32QueryPort&) = delete;
+
+    NetStatus SendTo(const Endpoint& to, std::string_view packet) override {
+        SOCKET handle = INVALID_SOCKET;
+        if (const NetStatus made = SocketFor(to, handle); made != NetStatus::Ok) {
+            return made;
+        }
+        if (calls_.sendTo(handle, packet.data(), int(packet.size()), 0) == SOCKET_ERROR) {
+            return StatusOfError(calls_.lastError());
+        }
+        return NetStatus::Ok;
+    }
+
+    PortDatagram Receive(unsigned timeoutMs) override {
+        if (ready_.empty()) {
+            WaitForAny(timeoutMs);
+        }
+        if (ready_.empty()) {
+            return {};
+        }
+        PortDatagram next = std::move(ready_.front());
+        ready_.pop_front();
+        return next;
+    }
+
+private:
+    NetStatus SocketFor(const Endpoint& to, SOCKET& handle) {
+        if (const auto known = sockets_.find(to); known != sockets_.end()) {
+            handle = known->second;
+            return NetStatus::Ok;
+        }
+        if (sockets_.size() >= FD_SETSIZE) {
+            return NetStatus::Failed;
+        }
+        handle = calls_.open(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        if (handle == INVALID_SOCKET) {
+            return StatusOfError(calls_.lastError());
+        }
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        // In network order, byte by byte: htonl would make the program import Winsock at start.
+        auto* bytes = reinterpret_cast<unsigned char*>(&address.sin_addr);
+        auto* port = reinterpret_cast<unsigned char*>(&address.sin_port);
+        for (int i = 0; i < 4; ++i) {
+            bytes[i] = static_cast<unsigned char>(to.address >> (24 - 8 * i));
+        }
+        port[0] = static_cast<unsigned char>(to.port >> 8);
+        port[1] = static_cast<unsigned char>(to.port);
+        if (calls_.bindPeer(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
+            SOCKET_ERROR) {
+            const NetStatus status = StatusOfError(calls_.lastError());
+            calls_.close(handle);
+            return status;
+        }
+        sockets_.emplace(to, handle);
+        peers_.emplace(handle, to);
+        return NetStatus::Ok;
+    }
+
+    // One packet or failure of every socket that has one goes into the ready queue.
+    void WaitForAny(unsigned timeoutMs) {
+        FD_ZERO(readable_.get());
+        FD_ZERO(failed_.get());
+        for (const auto& [endpoint, handle] : sockets_) {
+            FD_SET(handle, readable_.get());
+            FD_SET(handle, failed_.get());
+        }
+        timeval timeout = {long(timeoutMs / 1000), long(timeoutMs % 1000 * 1000)};
+        if (sockets_.empty()) {
+            // select fails on empty sets; there is nothing to hear of anyway.
+            Sleep(timeoutMs);
+            return;
+        }
+        if (calls_.wait(0, readable_.get(), nullptr, failed_.get(), &timeout) <= 0) {
+            return;
+        }
+        std::set<SOCKET> done;
+        // Wine flags a port-unreachable only as a failure, kept for SO_ERROR.
+        for (u_int i = 0; i < failed_->fd_count; ++i) {
+            const SOCKET handle = failed_->fd_array[i];
+            int error = 0;
+            int size = sizeof error;
+            if (calls_.option(handle, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error),
+                              &size) == 0 &&
+                error != 0) {
+                ready_.push_back({StatusOfError(error), peers_[handle], {}});
+                done.insert(handle);
+            }
+        }
+        for (u_int i = 0; i < readable_->fd_count; ++i) {
+            const SOCKET handle = readable_->fd_array[i];
+            if (!done.count(handle)) {
+                ReceiveFrom(handle);
+            }
+        }
+    }
+
+    void ReceiveFrom(SOCKET handle) {
+        buffer_.resize(kMaxPacket);
+        const int got = calls_.receive(handle, &buffer_[0], kMaxPacket, 0);
+        if (got == SOCKET_ERROR) {
+            const int error = calls_.lastError();
+            // Larger than any reply: the cut packet it is, which no reply matches.
+            if (error != WSAEMSGSIZE) {
+                ready_.push_back({StatusOfError(error), peers_[handle], {}});
+                return;
+            }
+        } else {
+            buffer_.resize(std::size_t(got));
+        }
+        ready_.push_back({NetStatus::Ok, peers_[handle], buffer_});
+    }
+
+    const SocketCalls& calls_;
+    std::map<Endpoint, SOCKET> sockets_;
+    std::map<SOCKET, Endpoint> peers_;
+    std::unique_ptr<fd_set> readable_;  // large: kept off the stack
+    std::unique_ptr<fd_set> failed_;
+    std::deque<PortDatagram> ready_;
+    std::string buffer_;
+};
+
+// Names looked up one after the other on one thread, the results kept for the program's run.
+// Never destroyed: a lookup the system holds for seconds may outlast the check.
+class NameLookups {
+public:
+    NameLookups() { InitializeCriticalSection(&lock_); }
+
+    HostLookup Lookup(const SocketCalls& calls, const std::string& name) {
+        EnterCriticalSection(&lock_);
+        HostLookup result;
+        result.result = HostLookup::Result::Pending;
+        if (const auto found = results_.find(name); found != results_.end()) {
+            result = found->second;
+        } else if (asked_.insert(name).second) {
+            queue_.push_back(name);
+            if (!running_) {
+                calls_ = &calls;
+                HANDLE thread = CreateThread(nullptr, 0, Run, this, 0, nullptr);
+                running_ = thread != nullptr;
+                if (thread) {
+                    CloseHandle(thread);
+                } else {
+                    result.result = HostLookup::Result::Failed;
+                    results_[name] = result;
+                }
+            }
+        }
+        LeaveCriticalSection(&lock_);
+        return result;
+    }
+
+private:
+    static DWORD WINAPI Run(void* self) {
+        static_cast<NameLookups*>(self)->LookUpQueued();
+        return 0;
+    }
+
+    void LookUpQueued() {
+        for (;;) {
+            EnterCriticalSection(&lock_);
+            if (queue_.empty()) {
+                running_ = false;
+                LeaveCriticalSection(&lock_);
+                return;
+            }
+            const std::string name = queue_.front();
+            queue_.pop_front();
+            LeaveCriticalSection(&lock_);
+            const HostLookup found = LookUp(name);
+            EnterCriticalSection(&lock_);
+            results_[name] = found;
+            LeaveCriticalSection(&lock_);
+        }
+    }
+
+    HostLookup LookUp(const std::string& name) const {
+        addrinfo hints = {};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_DGRAM;
+        hints.ai_protocol = IPPROTO_UDP;
+        addrinfo* found = nullptr;
+        HostLookup result;
+        const int error = calls_->resolve(name.c_str(), nullptr, &hints, &found);
+        if (error == 0 && found) {
+            result.result = HostLookup::Result::Found;
+            const auto* bytes = reinterpret_cast<const unsigned char*>(
+                &reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr);
+            result.address = std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 |
+                             std::uint32_t(bytes[2]) << 8 | bytes[3];
+            calls_->freeResolved(found);
+        } else {
+            result.result = error == WSATRY_AGAIN ? HostLookup::Result::Failed
+                                                  : HostLookup::Result::UnknownHost;
+        }
+        return result;
+    }
+
+    CRITICAL_SECTION lock_;
+    const SocketCalls* calls_ = nullptr;
+    std::map<std::string, HostLookup> results_;
+    std::set<std::string> asked_;
+    std::deque<std::string> queue_;
+    bool running_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<QueryPort> Win32ServerPorts::OpenPort() {
+    const SocketCalls* calls = Calls();
+    if (!calls) {
+        return nullptr;
+    }
+    return std::make_unique<Win32QueryPort>(*calls);
+}
+
+HostLookup Win32ServerPorts::Lookup(const std::string& host) {
+    if (const auto address = ParseIpv4(host)) {
+        return {HostLookup::Result::Found, *address};
+    }
+    const SocketCalls* calls = Calls();
+    if (host.empty() || !calls) {
+        return {host.empty() ? HostLookup::Result::UnknownHost : HostLookup::Result::Failed, 0};
+    }
+    static NameLookups* const lookups = new NameLookups;
+    return lookups->Lookup(*calls, host);
+}
+
+}  // namespace tarnel

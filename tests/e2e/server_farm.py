@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""A farm of NetQuake responders on 127.0.0.1, one UDP socket per port, all in this one process:
+port FIRST + i answers the server info request (host "Farm i", map "e1m1", i % 4 players of 8),
+its players and the end of its rules; every 10th (i % 10 == 9) is silent and every 7th
+(i % 7 == 6) is closed (nothing binds it). Run as a program it prints "ready" once every socket is
+bound and serves until its standard input closes or a minute has passed.
+
+    server_farm.py FIRST COUNT
+"""
+
+import os
+import selectors
+import socket
+import struct
+import sys
+import time
+
+
+def control(opcode, body):
+    return struct.pack(">I", 0x80000000 | (5 + len(body))) + bytes([opcode]) + body
+
+
+def z(text):
+    return text.encode("latin-1") + b"\0"
+
+
+def kind(index):
+    if index % 7 == 6:
+        return "closed"
+    if index % 10 == 9:
+        return "silent"
+    return "answering"
+
+
+def players(index):
+    return index % 4
+
+
+def host_name(index):
+    return "Farm %d" % index
+
+
+def reply(index, port, request):
+    if len(request) < 5 or request[:2] != b"\x80\x00":
+        return None
+    opcode = request[4]
+    if opcode == 0x02:
+        return control(0x83, z("127.0.0.1:%d" % port) + z(host_name(index)) + z("e1m1") +
+                       bytes([players(index), 8, 3]))
+    if opcode == 0x03 and len(request) > 5 and request[5] < players(index):
+        number = request[5]
+        return control(0x84, bytes([number]) + z("player%d" % number) + struct.pack("<iii", 0x4D, 3, 60)
+                       + z(""))
+    if opcode == 0x04:
+        return control(0x85, b"")
+    return None
+
+
+def serve(first, count, should_stop, limit=60.0):
+    chooser = selectors.DefaultSelector()
+    sockets = []
+    for index in range(count):
+        if kind(index) == "closed":
+            continue
+        s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        s.bind(("127.0.0.1", first + index))
+        s.setblocking(False)
+        chooser.register(s, selectors.EVENT_READ, (index, first + index))
+        sockets.append(s)
+    if sys.stdin is not None:
+        chooser.register(sys.stdin, selectors.EVENT_READ, None)
+    print("ready", flush=True)
+    end = time.monotonic() + limit
+    while time.monotonic() < end and not should_stop():
+        for key, _ in chooser.select(0.5):
+            if key.data is None:
+                if not os.read(sys.stdin.fileno(), 100):
+                    return
+                continue
+            index, port = key.data
+            for _ in range(16):
+                try:
+                    request, peer = key.fileobj.recvfrom(2048)
+                except BlockingIOError:
+                    break
+                if kind(index) == "silent":
+                    continue
+                answer = reply(index, port, request)
+                if answer:
+                    key.fileobj.sendto(answer, peer)
+    for s in sockets:
+        s.close()
+
+
+class Farm:
+    """The farm as a process of its own, stopped by its pid."""
+
+    def __init__(self, first, count, log):
+        import subprocess
+        self.process = subprocess.Popen([sys.executable, os.path.abspath(__file__), str(first),
+                                         str(count)], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=log)
+        line = self.process.stdout.readline()
+        if line.strip() != b"ready":
+            self.stop()
+            raise RuntimeError("the server farm did not start")
+
+    def stop(self):
+        import signal
+        if self.process.poll() is None:
+            self.process.stdin.close()
+            try:
+                self.process.wait(5)
+            except Exception:
+                os.kill(self.process.pid, signal.SIGKILL)
+                self.process.wait(5)
+
+
+if __name__ == "__main__":
+    serve(int(sys.argv[1]), int(sys.argv[2]), lambda: False)

@@ -1,0 +1,65 @@
+"""A check asks every favourite too, under Wine: thirty server files on 127.0.0.1 of the test run's
+own network namespace (23 answering from a farm of responders, 3 silent, 4 closed ports) beside
+the checked server, a real dedicated server. The status page shows the checked server's details
+and one table of every favourite, each with its map and host name or its state; the road ends on
+time."""
+
+import os
+import time
+
+from harness import LOGS, SERVERS_WIN, WORK_DIR, host_path
+from quake_peers import GameServer, free_udp_port
+from server_farm import Farm, host_name, kind
+from test_check import CheckCase, server_file, summary
+
+FARM_SIZE = 30
+
+
+def free_port_run(count):
+    """The first of `count` consecutive ports that nothing on the loopback uses now."""
+    for _ in range(20):
+        first = free_udp_port()
+        if first + count < 65536:
+            return first
+    raise RuntimeError("no free run of ports")
+
+
+class EveryFavourite(CheckCase):
+    def test_the_page_lists_every_favourite_with_its_answer_or_its_state(self):
+        s = self.s
+        # In its own protocol: the table shows the dialect each server answered in.
+        server = GameServer(os.path.join(WORK_DIR, "game"), os.path.join(LOGS, "game-server.log"),
+                            "Real <DP>", kind="darkplaces")
+        self.addCleanup(server.stop)
+        first = free_port_run(FARM_SIZE)
+        log = open(os.path.join(LOGS, "farm.log"), "ab")
+        self.addCleanup(log.close)
+        farm = Farm(first, FARM_SIZE, log)
+        self.addCleanup(farm.stop)
+        s.makedirs(SERVERS_WIN)
+        for index in range(FARM_SIZE):
+            path = os.path.join(host_path(SERVERS_WIN), "farm%02d.tn" % index)
+            with open(path, "wb") as f:
+                f.write(server_file("Farm <%02d>" % index, "127.0.0.1", first + index))
+        texts, page, elapsed = self.check("Real & checked", "127.0.0.1", server.port, "favourites")
+
+        self.assertRegex(summary(texts), r"^tiny, 0/8 players, \d+ ms \(DarkPlaces\)$")
+        self.assert_on_time(elapsed)
+        self.assertIn("<td>tiny</td>", page)
+        self.assertIn("24 of 31 servers answered", page)
+        table = page[page.index("servers answered"):]
+        for index in range(FARM_SIZE):
+            row = [line for line in table.splitlines()
+                   if "<strong>Farm &lt;%02d&gt;</strong>" % index in line]
+            self.assertEqual(len(row), 1, "farm %d has one row" % index)
+            state = {"answering": "<td>e1m1</td>", "silent": ">no answer<",
+                     "closed": ">port closed<"}[kind(index)]
+            self.assertIn(state, row[0], "farm %d" % index)
+            if kind(index) == "answering":
+                self.assertIn("<td>%s</td><td>127.0.0.1:%d</td><td>NetQuake</td>" %
+                              (host_name(index), first + index), row[0])
+        checked = [line for line in table.splitlines() if "Real &amp; checked" in line]
+        self.assertEqual(len(checked), 1)
+        self.assertIn("<td>Real &lt;DP&gt;</td><td>127.0.0.1:%d</td><td>DarkPlaces</td>"
+                      "<td>tiny</td>" % server.port, checked[0])
+        self.assertIsNone(server.process.poll(), "the server still runs")

@@ -1,0 +1,116 @@
+// Many game servers behind a fake port on a fake clock: each request reaches its server at once,
+// replies arrive after their delays, a closed port answers with a port-unreachable, and waiting
+// only moves the clock. Names are looked up after a delay, or never.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/ipv4_address.h"
+#include "platform/query_port.h"
+
+namespace tarnel {
+
+struct FarmReply {
+    unsigned delayMs;
+    std::string packet;
+};
+
+class FakeServerFarm : public ServerPorts, public QueryPort {
+public:
+    using Server = std::function<std::vector<FarmReply>(const std::string& request)>;
+
+    explicit FakeServerFarm(std::uint64_t& clock) : now(clock) {}
+
+    std::unique_ptr<QueryPort> OpenPort() override {
+        ++opened;
+        return std::make_unique<Handle>(*this);
+    }
+    HostLookup Lookup(const std::string& host) override {
+        ++lookups[host];
+        if (const auto address = ParseIpv4(host)) {
+            return {HostLookup::Result::Found, *address};
+        }
+        const auto name = names.find(host);
+        if (name == names.end()) {
+            return {HostLookup::Result::UnknownHost, 0};
+        }
+        if (now < name->second.first) {
+            return {HostLookup::Result::Pending, 0};
+        }
+        return {HostLookup::Result::Found, name->second.second};
+    }
+
+    NetStatus SendTo(const Endpoint& to, std::string_view packet) override {
+        sent.emplace_back(now, to, std::string(packet));
+        if (closed.count(to)) {
+            Deliver(now + 1, {NetStatus::PortUnreachable, to, {}});
+        } else if (const auto server = servers.find(to); server != servers.end()) {
+            for (FarmReply& reply : server->second(std::string(packet))) {
+                Deliver(now + reply.delayMs, {NetStatus::Ok, to, std::move(reply.packet)});
+            }
+        }
+        return NetStatus::Ok;
+    }
+    PortDatagram Receive(unsigned timeoutMs) override {
+        if (!pending.empty() && pending.front().first <= now + timeoutMs) {
+            now = std::max(now, pending.front().first);
+            PortDatagram datagram = pending.front().second;
+            pending.erase(pending.begin());
+            return datagram;
+        }
+        now += timeoutMs;
+        return {};
+    }
+
+    // A datagram the port hands out at `at`, whoever was asked.
+    void Deliver(std::uint64_t at, PortDatagram datagram) {
+        const auto after =
+            std::upper_bound(pending.begin(), pending.end(), at,
+                             [](std::uint64_t t, const std::pair<std::uint64_t, PortDatagram>& p) {
+                                 return t < p.first;
+                             });
+        pending.insert(after, {at, std::move(datagram)});
+    }
+
+    // The times packets were sent to `to`, each time once (a try sends a packet per dialect).
+    std::vector<std::uint64_t> SendTimes(const Endpoint& to) const {
+        std::vector<std::uint64_t> times;
+        for (const auto& [at, where, packet] : sent) {
+            if (where == to && (times.empty() || times.back() != at)) {
+                times.push_back(at);
+            }
+        }
+        return times;
+    }
+
+    std::uint64_t& now;
+    std::map<Endpoint, Server> servers;  // any other endpoint is silent
+    std::set<Endpoint> closed;
+    std::map<std::string, std::pair<std::uint64_t, std::uint32_t>> names;  // found at, address
+    std::map<std::string, int> lookups;
+    std::vector<std::tuple<std::uint64_t, Endpoint, std::string>> sent;
+    std::vector<std::pair<std::uint64_t, PortDatagram>> pending;
+    int opened = 0;
+
+private:
+    class Handle : public QueryPort {
+    public:
+        explicit Handle(FakeServerFarm& farm) : farm_(farm) {}
+        NetStatus SendTo(const Endpoint& to, std::string_view packet) override {
+            return farm_.SendTo(to, packet);
+        }
+        PortDatagram Receive(unsigned timeoutMs) override { return farm_.Receive(timeoutMs); }
+
+    private:
+        FakeServerFarm& farm_;
+    };
+};
+
+}  // namespace tarnel
