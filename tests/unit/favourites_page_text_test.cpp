@@ -108,9 +108,9 @@ TEST(FavouritesPageText, EveryCheckLinkReadsBackAsItsServer) {
         {{"Zeros", "127.000.000.001", "026000"}, "Zeros"},
         {{"..", "10.0.0.1", "26000"}, ""},
         {{".", "q.example.net", "27500"}, ""},
-        {{"Caf\xE9 \"A&B\"", "Q.Example.NET", "1"}, "Caf\xE9 \"A&B\""},
+        {{"Caf\xC3\xA9 \"A&B\"", "Q.Example.NET", "1"}, "Caf\xC3\xA9 \"A&B\""},
     };
-    const FavouritesPageText page(kServerDir, kProgramDir, Latin1ToUtf8);
+    const FavouritesPageText page(kServerDir, kProgramDir, SameText);
     const std::string href = "<A HREF=\"";
     for (const auto& c : cases) {
         const std::string row = page.Row(1, "a.tn", c.entry, 0);
@@ -118,13 +118,15 @@ TEST(FavouritesPageText, EveryCheckLinkReadsBackAsItsServer) {
         ASSERT_NE(start, std::string::npos) << c.entry.name;
         const std::size_t end = row.find('"', start + href.size());
         const std::string address = row.substr(start + href.size(), end - start - href.size());
-        const std::optional<ServerLink> link = ParseServerLink(address, Utf8ToLatin1);
+        const std::optional<ServerLink> link = ParseServerLink(address, SameText);
         ASSERT_TRUE(link) << address;
         EXPECT_EQ(link->verb, LinkVerb::Check);
         EXPECT_EQ(link->host, LinkHost(c.entry.ip));
         EXPECT_EQ(link->port, LinkPort(c.entry.port));
         EXPECT_EQ(link->name, c.name);
     }
+}
+
 // Names beyond ASCII stand in the page as UTF-8; in a file address they are percent-encoded so
 // that a browser opens the file, and the check link carries them as they are.
 TEST(FavouritesPageText, NamesBeyondAsciiAreUtf8AndTheirFileLinksPercentEncoded) {
