@@ -2,6 +2,7 @@
 #include "core/favourites_table.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "core/game_text.h"
@@ -151,12 +152,15 @@ std::string FavouritesTableText::Row(const FavouriteRow& row) const {
                  R"("><img src="file://)" + programDir_ +
                  R"(join.gif" width="20" height="10" border="0"></a> )";
     }
-    if (entry.ip.size() + entry.port.size() + entry.name.size() <= kMaxLinkText) {
-        // Encoded values hold no character that HTML would take for markup.
-        links += "<a href=\"" + ServerCheckLink(entry.ip, entry.port, entry.name, ansiToUtf8_) +
-                 R"("><img src="file://)" + programDir_ +
-                 R"(info.gif" width="20" height="10" border="0"></a>)";
-    }
+    const std::string infoPicture =
+        R"(<img src="file://)" + programDir_ + R"(info.gif" width="20" height="10" border="0">)";
+    // A file that can give no link that leads back to it shows the picture alone. Encoded values
+    // hold no character that HTML would take for markup.
+    const std::optional<std::string> check =
+        entry.ip.size() + entry.port.size() + entry.name.size() <= kMaxLinkText
+            ? ServerCheckLink(entry.ip, entry.port, entry.name, ansiToUtf8_)
+            : std::nullopt;
+    links += check ? "<a href=\"" + *check + "\">" + infoPicture + "</a>" : infoPicture;
     std::string text = "<tr>" + Cell(links) + Cell("<strong>" + FromFile(entry.name) + "</strong>");
     const FavouriteStatus& status = row.status;
     text += Cell(Answered(row) ? FromServer(status.server.hostName) : std::string());

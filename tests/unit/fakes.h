@@ -17,6 +17,7 @@
 #include "core/errors.h"
 #include "core/file_type_registration.h"
 #include "core/text.h"
+#include "core/unicode.h"
 #include "platform/clock.h"
 #include "platform/dde.h"
 #include "platform/files.h"
@@ -206,14 +207,18 @@ public:
         return std::nullopt;
     }
 
-    static std::string FoldedName(std::string text) {
-        for (char& c : text) {
-            const auto byte = static_cast<unsigned char>(c);
-            if ((byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7)) {
-                c = char(byte - 32);
+    // Names are UTF-8: a-z and the Latin-1 letters fold as the system folds them.
+    static std::string FoldedName(const std::string& text) {
+        std::optional<std::u16string> wide = Utf8ToUtf16(text);
+        if (!wide) {
+            return text;
+        }
+        for (char16_t& c : *wide) {
+            if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) {
+                c = char16_t(c - 32);
             }
         }
-        return text;
+        return *Utf16ToUtf8(*wide);
     }
 
     // Writes land in the file at once; a failure set for the path (its afterBytes ignored)

@@ -49,7 +49,7 @@ TEST(FavouritesTable, PlayersFirstThenByPingThenTheRestInTheirOrder) {
               "1 of 1 server answered, 1 player");
 }
 
-TEST(FavouritesTable, EveryOutsideTextIsEscapedAndTheLinksStayLinks) {
+TEST(FavouritesTable, EveryOutsideTextIsEscapedAndNoLinkLeadsElsewhere) {
     FavouriteRow row = Row("<b>Mine</b> & \"co\"", FavouriteState::Answered, 1, 12);
     row.fileName = "<x>.tn";
     row.entry.ip = "10.0.0.1\"><script>";
@@ -59,13 +59,16 @@ TEST(FavouritesTable, EveryOutsideTextIsEscapedAndTheLinksStayLinks) {
         FavouritesTableText("C:\\s&s\\", "C:\\t\\", Identity).Text({row}, 0, 1 << 20);
     EXPECT_EQ(text.find("<script>"), std::string::npos);
     EXPECT_EQ(text.find("<b>"), std::string::npos);
-    for (const char* part :
-         {"<strong>&lt;b&gt;Mine&lt;/b&gt; &amp; &quot;co&quot;</strong>",
-          "&lt;script&gt;alert(1)&lt;/script&gt;", "<td>e1m1</td>", "<td>1 / 8</td>",
-          "<td>12 ms</td>", "<td>NetQuake</td>", R"(<a href="file://C:\s&amp;s\&lt;x&gt;.tn">)",
-          R"(<a href="tarnel://check/10.0.0.1%22%3E%3Cscript%3E:26000/)"}) {
+    for (
+        const char* part :
+        {"<strong>&lt;b&gt;Mine&lt;/b&gt; &amp; &quot;co&quot;</strong>",
+         "&lt;script&gt;alert(1)&lt;/script&gt;", "<td>e1m1</td>", "<td>1 / 8</td>",
+         "<td>12 ms</td>", "<td>NetQuake</td>", R"(<a href="file://C:\s&amp;s\&lt;x&gt;.tn">)",
+         R"(<td><a href="file://C:\s&amp;s\&lt;x&gt;.tn"><img src="file://C:\t\join.gif" width="20" height="10" border="0"></a> <img src="file://C:\t\info.gif")"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
+    // An IP that is none can give no check link that leads back to its file.
+    EXPECT_EQ(text.find("tarnel:"), std::string::npos);
 }
 
 TEST(FavouritesTable, StatesInWordsAndLongTextsCut) {

@@ -40,15 +40,15 @@ TEST_F(ServerLinkRequestTest, ANameTheSystemAlreadyHasIsNumberedAndTheOtherFileK
     const struct {
         const char* name;
         std::string existing;  // another server's file
-        std::string linkName;  // in Latin-1
+        std::string linkName;
         std::string expected;  // the new file
     } cases[] = {
         {"accented letter in another case",
-         kServerDir + "\xC9"
+         kServerDir + "\xC3\x89"
                       "clair.tn",
-         "\xE9"
+         "\xC3\xA9"
          "clair",
-         kServerDir + "\xE9"
+         kServerDir + "\xC3\xA9"
                       "clair (2).tn"},
         {"short alias", friday, "FRID~YLM", kServerDir + "FRID~YLM (2).tn"},
         {"plain letter case", kServerDir + "frag hall.tn", "Frag Hall",
@@ -60,7 +60,9 @@ TEST_F(ServerLinkRequestTest, ANameTheSystemAlreadyHasIsNumberedAndTheOtherFileK
         files.aliases[FakeFiles::FoldedName(kServerDir + "FRID~YLM.TN")] = friday;
         EXPECT_EQ(Request(Link("127.0.0.1", 9, c.linkName)), c.expected) << c.name;
         EXPECT_EQ(files.files[c.existing], kOtherBytes) << c.name;
-        EXPECT_EQ(files.files[c.expected], c.linkName + "\r\n127.0.0.1\r\n9\r\n") << c.name;
+        // Written in the code page, as every name here fits it.
+        EXPECT_EQ(files.files[c.expected], Utf8ToLatin1(c.linkName) + "\r\n127.0.0.1\r\n9\r\n")
+            << c.name;
     }
 }
 

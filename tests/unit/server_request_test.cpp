@@ -114,8 +114,8 @@ TEST(ParseServerRequest, ALinkRequestIsWhatFollowsItsSwitch) {
         {"/U", ""},
         // An empty argument ends the list before the address.
         {"/U \"\" tarnel://connect/x", ""},
-        // No address makes a registration request.
-        {"/U \"tarnel://connect/x\" /unregister /S", "tarnel://connect/x"},
+        // Nothing after the address makes a registration request: it is part of the address.
+        {"/U \"tarnel://connect/x\" /unregister /S", "tarnel://connect/x /unregister /S"},
         {"/register /U /unregister", "/unregister"},
     };
     for (const LinkCase& c : cases) {
