@@ -21,8 +21,8 @@ std::string DerivedName(std::string_view fileName);
 std::string WithTrailingBackslash(std::string_view dir);
 
 // Where a file is written before it is renamed over `path`: beside it, with the last character of
-// its name (a whole UTF-8 character) made "~" ("_" when it is one already). Never longer than the path itself, so a file
-// whose path the system takes always has a temporary file it takes too.
+// its name (a whole UTF-8 character) made "~" ("_" when it is one already). Never longer than the
+// path itself, so a file whose path the system takes always has a temporary file it takes too.
 std::string TemporaryPathFor(std::string_view path);
 
 }  // namespace tarnel

@@ -40,7 +40,9 @@ def user_folder(*parts):
     return os.path.join(profile, *parts)
 
 
-DEFAULT_FOLDER = user_folder("AppData", "Local", "Programs", "Tarnel")
+def default_folder():
+    """The setup's default folder; asked only once the prefix exists, never when cases are listed."""
+    return user_folder("AppData", "Local", "Programs", "Tarnel")
 
 
 def uninstaller_copies_running():
@@ -138,7 +140,7 @@ class SetupAndUninstaller(Case):
                 run_wine(["reg", "delete", root + "\\" + key, "/f"], timeout=60,
                          log="setup.reg.log")
         run_wine(["reg", "delete", TARNEL_UNINSTALL_KEY, "/f"], timeout=60, log="setup.reg.log")
-        for folder in [DEFAULT_FOLDER, start_menu_group(), host_path("C:\\tn\\Games")] + \
+        for folder in [default_folder(), start_menu_group(), host_path("C:\\tn\\Games")] + \
                 glob.glob(user_folder("Temp", "~nsu*")):
             shutil.rmtree(folder, ignore_errors=True)
 
@@ -204,10 +206,10 @@ class SetupAndUninstaller(Case):
         before = exports()
         self.install()
 
-        self.assert_program_folder(DEFAULT_FOLDER)
-        program = self.installed_program(DEFAULT_FOLDER)
+        self.assert_program_folder(default_folder())
+        program = self.installed_program(default_folder())
         entry = export(TARNEL_UNINSTALL_KEY)[TARNEL_UNINSTALL_KEY.lower()]
-        folder = win_path(DEFAULT_FOLDER).replace("\\", "\\\\")
+        folder = win_path(default_folder()).replace("\\", "\\\\")
         self.assertEqual({name: data for name, data in entry.items() if name != '"EstimatedSize"'}, {
             '"DisplayName"': '"Tarnel"',
             '"DisplayVersion"': '"2.0"',
@@ -220,7 +222,7 @@ class SetupAndUninstaller(Case):
             '"NoRepair"': "dword:00000001",
         })
         size_kb = int(entry['"EstimatedSize"'].split(":")[1], 16)
-        installed = sum(len(d) for d in folder_files(DEFAULT_FOLDER).values())
+        installed = sum(len(d) for d in folder_files(default_folder()).values())
         self.assertLessEqual(abs(size_kb - installed // 1024), 1)
         # The setup ran the program to register it: the commands name the installed program.
         command = export(OPEN_COMMAND)[OPEN_COMMAND.lower()]["@"]
@@ -229,9 +231,9 @@ class SetupAndUninstaller(Case):
 
         self.use_program(program)
         data = self.user_data()
-        self.uninstall(DEFAULT_FOLDER)
+        self.uninstall(default_folder())
 
-        self.assertFalse(os.path.exists(os.path.dirname(DEFAULT_FOLDER)), "made by the setup")
+        self.assertFalse(os.path.exists(os.path.dirname(default_folder())), "made by the setup")
         self.assertFalse(os.path.exists(start_menu_group()))
         self.assertEqual(differences(before, exports()), [])
         self.assertEqual(self.user_data(), data)
@@ -239,7 +241,7 @@ class SetupAndUninstaller(Case):
     def test_unregister_leaves_a_file_type_another_program_took_over(self):
         s = self.s
         self.install()
-        program = self.installed_program(DEFAULT_FOLDER)
+        program = self.installed_program(default_folder())
         other = '"C:\\Other\\other.exe" "%1"'
         run_wine(["reg", "add", OPEN_COMMAND, "/ve", "/d", other, "/f"], log="setup.reg.log")
         taken = registration_of(export(CLASSES_KEYS[0], must_exist=True))
@@ -253,9 +255,9 @@ class SetupAndUninstaller(Case):
                      if key != scheme and not key.startswith(scheme + "\\")}
         self.assertEqual(left, file_type, "the file type stays whole, the scheme goes")
 
-        self.uninstall(DEFAULT_FOLDER)
+        self.uninstall(default_folder())
         self.assertEqual(registration_of(export(CLASSES_KEYS[0], must_exist=True)), file_type)
-        self.assertFalse(os.path.exists(DEFAULT_FOLDER))
+        self.assertFalse(os.path.exists(default_folder()))
 
     def test_a_second_setup_updates_the_folder_in_place_and_the_uninstaller_keeps_the_users_files(self):
         s = self.s
@@ -278,7 +280,7 @@ class SetupAndUninstaller(Case):
             f.write(b"old")
 
         self.install()
-        self.assertFalse(os.path.exists(DEFAULT_FOLDER))
+        self.assertFalse(os.path.exists(default_folder()))
         self.assert_program_folder(folder, extra=["servers/dm.tn", "servers/favourites.html"])
         self.assertEqual(folder_files(host_path(servers_win)), servers)
 

@@ -85,14 +85,23 @@ int main() {
         .Bool("main_visible", seen.mainVisible);
     std::string line = json.Str() + "\n";
 
+    // Copies started together append to one log, and appends of two processes can overlap under
+    // Wine: one at a time.
+    HANDLE turn = CreateMutexW(nullptr, FALSE, L"tarnel-quakestub-log");
+    if (turn) {
+        WaitForSingleObject(turn, 10000);
+    }
     HANDLE log =
         CreateFileW(LogPath().c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (log == INVALID_HANDLE_VALUE) {
-        return 1;
-    }
     DWORD written = 0;
-    WriteFile(log, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-    CloseHandle(log);
-    return 0;
+    if (log != INVALID_HANDLE_VALUE) {
+        WriteFile(log, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+        CloseHandle(log);
+    }
+    if (turn) {
+        ReleaseMutex(turn);
+        CloseHandle(turn);
+    }
+    return log == INVALID_HANDLE_VALUE ? 1 : 0;
 }
