@@ -8,55 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/win32/system_library.h"
+#include "platform/win32/winsock_calls.h"
 
 namespace tarnel {
 
 namespace {
 
-constexpr const char* kWinsock = "ws2_32.dll";
 constexpr int kMaxPacket = 65536;
-
-struct Winsock {
-    decltype(WSAStartup)* startup = nullptr;
-    decltype(WSAGetLastError)* lastError = nullptr;
-    decltype(getaddrinfo)* getAddrInfo = nullptr;
-    decltype(freeaddrinfo)* freeAddrInfo = nullptr;
-    decltype(socket)* openSocket = nullptr;
-    decltype(connect)* connectSocket = nullptr;
-    decltype(send)* sendPacket = nullptr;
-    decltype(recv)* receivePacket = nullptr;
-    decltype(select)* wait = nullptr;
-    decltype(closesocket)* closeSocket = nullptr;
-    decltype(getsockopt)* socketOption = nullptr;
-    bool started = false;
-};
-
-// Loaded and started once, kept until the program ends.
-const Winsock* LoadedWinsock() {
-    static const Winsock winsock = [] {
-        Winsock w;
-        w.startup = SystemFunction<decltype(WSAStartup)>(kWinsock, "WSAStartup");
-        w.lastError = SystemFunction<decltype(WSAGetLastError)>(kWinsock, "WSAGetLastError");
-        w.getAddrInfo = SystemFunction<decltype(getaddrinfo)>(kWinsock, "getaddrinfo");
-        w.freeAddrInfo = SystemFunction<decltype(freeaddrinfo)>(kWinsock, "freeaddrinfo");
-        w.openSocket = SystemFunction<decltype(socket)>(kWinsock, "socket");
-        w.connectSocket = SystemFunction<decltype(connect)>(kWinsock, "connect");
-        w.sendPacket = SystemFunction<decltype(send)>(kWinsock, "send");
-        w.receivePacket = SystemFunction<decltype(recv)>(kWinsock, "recv");
-        w.wait = SystemFunction<decltype(select)>(kWinsock, "select");
-        w.closeSocket = SystemFunction<decltype(closesocket)>(kWinsock, "closesocket");
-        w.socketOption = SystemFunction<decltype(getsockopt)>(kWinsock, "getsockopt");
-        if (w.startup && w.lastError && w.getAddrInfo && w.freeAddrInfo && w.openSocket &&
-            w.connectSocket && w.sendPacket && w.receivePacket && w.wait && w.closeSocket &&
-            w.socketOption) {
-            WSADATA data;
-            w.started = w.startup(MAKEWORD(2, 2), &data) == 0;
-        }
-        return w;
-    }();
-    return winsock.started ? &winsock : nullptr;
-}
 
 NetStatus StatusOf(int error) {
     switch (error) {
@@ -84,7 +42,7 @@ std::string AddressText(const in_addr& address) {
 
 class Win32QuerySocket : public QuerySocket {
 public:
-    Win32QuerySocket(const Winsock& winsock, SOCKET handle) : ws_(winsock), socket_(handle) {}
+    Win32QuerySocket(const WinsockCalls& winsock, SOCKET handle) : ws_(winsock), socket_(handle) {}
     ~Win32QuerySocket() override { ws_.closeSocket(socket_); }
     Win32QuerySocket(const Win32QuerySocket&) = delete;
     Win32QuerySocket& operator=(const Win32QuerySocket&) = delete;
@@ -140,14 +98,14 @@ public:
     }
 
 private:
-    const Winsock& ws_;
+    const WinsockCalls& ws_;
     SOCKET socket_;
 };
 
 // A name resolved on a thread of its own, so that a slow name service holds neither the window nor
 // the deadline. The thread owns a share of the state: a resolution given up on ends on its own.
 struct Resolution {
-    const Winsock* ws = nullptr;
+    const WinsockCalls* ws = nullptr;
     std::string host;
     int error = 0;
     sockaddr_in address = {};
@@ -219,7 +177,7 @@ bool WaitAnswering(HANDLE thread, unsigned timeoutMs) {
 QueryConnection Win32QueryNetwork::Connect(const std::string& host, std::uint16_t port,
                                            unsigned timeoutMs) {
     QueryConnection connection;
-    const Winsock* ws = LoadedWinsock();
+    const WinsockCalls* ws = LoadedWinsock();
     if (!ws) {
         return connection;
     }

@@ -16,50 +16,13 @@
 #include <vector>
 
 #include "core/ipv4_address.h"
-#include "platform/win32/system_library.h"
+#include "platform/win32/winsock_calls.h"
 
 namespace tarnel {
 
 namespace {
 
-constexpr const char* kWinsockLibrary = "ws2_32.dll";
 constexpr int kMaxPacket = 65536;
-
-struct SocketCalls {
-    decltype(WSAStartup)* startup = nullptr;
-    decltype(WSAGetLastError)* lastError = nullptr;
-    decltype(socket)* open = nullptr;
-    decltype(connect)* bindPeer = nullptr;
-    decltype(send)* sendTo = nullptr;
-    decltype(recv)* receive = nullptr;
-    decltype(select)* wait = nullptr;
-    decltype(closesocket)* close = nullptr;
-    decltype(getsockopt)* option = nullptr;
-    decltype(getaddrinfo)* resolve = nullptr;
-    decltype(freeaddrinfo)* freeResolved = nullptr;
-};
-
-template <class Function>
-bool Load(Function*& slot, const char* name) {
-    slot = SystemFunction<Function>(kWinsockLibrary, name);
-    return slot != nullptr;
-}
-
-// Loaded and started at the first check, kept until the program ends; nullptr when unavailable.
-const SocketCalls* Calls() {
-    static const SocketCalls* loaded = []() -> const SocketCalls* {
-        static SocketCalls c;
-        const bool all = Load(c.startup, "WSAStartup") && Load(c.lastError, "WSAGetLastError") &&
-                         Load(c.open, "socket") && Load(c.bindPeer, "connect") &&
-                         Load(c.sendTo, "send") && Load(c.receive, "recv") &&
-                         Load(c.wait, "select") && Load(c.close, "closesocket") &&
-                         Load(c.option, "getsockopt") && Load(c.resolve, "getaddrinfo") &&
-                         Load(c.freeResolved, "freeaddrinfo");
-        WSADATA data;
-        return all && c.startup(MAKEWORD(2, 2), &data) == 0 ? &c : nullptr;
-    }();
-    return loaded;
-}
 
 NetStatus StatusOfError(int error) {
     switch (error) {
@@ -80,11 +43,11 @@ NetStatus StatusOfError(int error) {
 
 class Win32QueryPort : public QueryPort {
 public:
-    explicit Win32QueryPort(const SocketCalls& calls)
+    explicit Win32QueryPort(const WinsockCalls& calls)
         : calls_(calls), readable_(new fd_set), failed_(new fd_set) {}
     ~Win32QueryPort() override {
         for (const auto& [endpoint, handle] : sockets_) {
-            calls_.close(handle);
+            calls_.closeSocket(handle);
         }
     }
     Win32QueryPort(const Win32QueryPort&) = delete;
@@ -95,7 +58,7 @@ public:
         if (const NetStatus made = SocketFor(to, handle); made != NetStatus::Ok) {
             return made;
         }
-        if (calls_.sendTo(handle, packet.data(), int(packet.size()), 0) == SOCKET_ERROR) {
+        if (calls_.sendPacket(handle, packet.data(), int(packet.size()), 0) == SOCKET_ERROR) {
             return StatusOfError(calls_.lastError());
         }
         return NetStatus::Ok;
@@ -122,7 +85,7 @@ private:
         if (sockets_.size() >= FD_SETSIZE) {
             return NetStatus::Failed;
         }
-        handle = calls_.open(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        handle = calls_.openSocket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
         if (handle == INVALID_SOCKET) {
             return StatusOfError(calls_.lastError());
         }
@@ -136,10 +99,10 @@ private:
         }
         port[0] = static_cast<unsigned char>(to.port >> 8);
         port[1] = static_cast<unsigned char>(to.port);
-        if (calls_.bindPeer(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
-            SOCKET_ERROR) {
+        if (calls_.connectSocket(handle, reinterpret_cast<const sockaddr*>(&address),
+                                 sizeof address) == SOCKET_ERROR) {
             const NetStatus status = StatusOfError(calls_.lastError());
-            calls_.close(handle);
+            calls_.closeSocket(handle);
             return status;
         }
         sockets_.emplace(to, handle);
@@ -170,8 +133,8 @@ private:
             const SOCKET handle = failed_->fd_array[i];
             int error = 0;
             int size = sizeof error;
-            if (calls_.option(handle, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error),
-                              &size) == 0 &&
+            if (calls_.socketOption(handle, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error),
+                                    &size) == 0 &&
                 error != 0) {
                 ready_.push_back({StatusOfError(error), peers_[handle], {}});
                 done.insert(handle);
@@ -187,7 +150,7 @@ private:
 
     void ReceiveFrom(SOCKET handle) {
         buffer_.resize(kMaxPacket);
-        const int got = calls_.receive(handle, &buffer_[0], kMaxPacket, 0);
+        const int got = calls_.receivePacket(handle, &buffer_[0], kMaxPacket, 0);
         if (got == SOCKET_ERROR) {
             const int error = calls_.lastError();
             // Larger than any reply: the cut packet it is, which no reply matches.
@@ -201,7 +164,7 @@ private:
         ready_.push_back({NetStatus::Ok, peers_[handle], buffer_});
     }
 
-    const SocketCalls& calls_;
+    const WinsockCalls& calls_;
     std::map<Endpoint, SOCKET> sockets_;
     std::map<SOCKET, Endpoint> peers_;
     std::unique_ptr<fd_set> readable_;  // large: kept off the stack
@@ -216,7 +179,7 @@ class NameLookups {
 public:
     NameLookups() { InitializeCriticalSection(&lock_); }
 
-    HostLookup Lookup(const SocketCalls& calls, const std::string& name) {
+    HostLookup Lookup(const WinsockCalls& calls, const std::string& name) {
         EnterCriticalSection(&lock_);
         HostLookup result;
         result.result = HostLookup::Result::Pending;
@@ -271,14 +234,14 @@ private:
         hints.ai_protocol = IPPROTO_UDP;
         addrinfo* found = nullptr;
         HostLookup result;
-        const int error = calls_->resolve(name.c_str(), nullptr, &hints, &found);
+        const int error = calls_->getAddrInfo(name.c_str(), nullptr, &hints, &found);
         if (error == 0 && found) {
             result.result = HostLookup::Result::Found;
             const auto* bytes = reinterpret_cast<const unsigned char*>(
                 &reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr);
             result.address = std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 |
                              std::uint32_t(bytes[2]) << 8 | bytes[3];
-            calls_->freeResolved(found);
+            calls_->freeAddrInfo(found);
         } else {
             result.result = error == WSATRY_AGAIN ? HostLookup::Result::Failed
                                                   : HostLookup::Result::UnknownHost;
@@ -287,7 +250,7 @@ private:
     }
 
     CRITICAL_SECTION lock_;
-    const SocketCalls* calls_ = nullptr;
+    const WinsockCalls* calls_ = nullptr;
     std::map<std::string, HostLookup> results_;
     std::set<std::string> asked_;
     std::deque<std::string> queue_;
@@ -297,7 +260,7 @@ private:
 }  // namespace
 
 std::unique_ptr<QueryPort> Win32ServerPorts::OpenPort() {
-    const SocketCalls* calls = Calls();
+    const WinsockCalls* calls = LoadedWinsock();
     if (!calls) {
         return nullptr;
     }
@@ -308,7 +271,7 @@ HostLookup Win32ServerPorts::Lookup(const std::string& host) {
     if (const auto address = ParseIpv4(host)) {
         return {HostLookup::Result::Found, *address};
     }
-    const SocketCalls* calls = Calls();
+    const WinsockCalls* calls = LoadedWinsock();
     if (host.empty() || !calls) {
         return {host.empty() ? HostLookup::Result::UnknownHost : HostLookup::Result::Failed, 0};
     }

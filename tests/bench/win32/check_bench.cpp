@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/check_server.h"
+#include "bench_clock.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_query_network.h"
@@ -19,13 +20,6 @@ constexpr double kSummaryGoalMs = 50;  // after the server's answer time
 constexpr double kPageGoalMs = 100;    // after the last answer
 constexpr int kRuns = 5;
 constexpr unsigned kBudgetMs = 5000;
-
-double PreciseMs() {
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return double(counter.QuadPart) * 1000.0 / double(frequency.QuadPart);
-}
 
 // The real network, noting when the first packet was sent and when each answer came.
 class TimedNetwork : public tarnel::QueryNetwork {
@@ -84,12 +78,6 @@ public:
     void ProcessMessages() override {}
     double summaryAt = 0;
     std::string summary;
-};
-
-class NoBrowser : public tarnel::Browser {
-public:
-    void Navigate(const std::string&) override { openedAt = PreciseMs(); }
-    double openedAt = 0;
 };
 
 }  // namespace

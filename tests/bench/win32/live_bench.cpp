@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/check_server.h"
+#include "bench_clock.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_files.h"
@@ -17,13 +18,6 @@
 namespace {
 
 constexpr unsigned kBudgetMs = 5000;
-
-double PreciseMs() {
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return double(counter.QuadPart) * 1000.0 / double(frequency.QuadPart);
-}
 
 class TimedStatus : public tarnel::StatusDisplay {
 public:
@@ -46,12 +40,6 @@ public:
 
 private:
     double start_;
-};
-
-class NoBrowser : public tarnel::Browser {
-public:
-    void Navigate(const std::string&) override { openedAt = PreciseMs(); }
-    double openedAt = 0;
 };
 
 }  // namespace
