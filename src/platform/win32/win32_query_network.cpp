@@ -16,24 +16,6 @@ namespace {
 
 constexpr int kMaxPacket = 65536;
 
-NetStatus StatusOf(int error) {
-    switch (error) {
-        // A UDP socket reports the peer's "port unreachable" on its next call; Windows names it
-        // a reset, Wine on Linux a refusal.
-        case WSAECONNRESET:
-        case WSAECONNREFUSED:
-            return NetStatus::PortUnreachable;
-        // Windows reports a "time exceeded" on the way as a reset of the network.
-        case WSAENETUNREACH:
-        case WSAEHOSTUNREACH:
-        case WSAENETRESET:
-        case WSAENETDOWN:
-            return NetStatus::NetworkUnreachable;
-        default:
-            return NetStatus::Failed;
-    }
-}
-
 std::string AddressText(const in_addr& address) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&address);
     return std::to_string(bytes[0]) + "." + std::to_string(bytes[1]) + "." +
@@ -49,7 +31,7 @@ public:
 
     NetStatus Send(std::string_view packet) override {
         if (ws_.sendPacket(socket_, packet.data(), int(packet.size()), 0) == SOCKET_ERROR) {
-            return StatusOf(ws_.lastError());
+            return StatusOfSocketError(ws_.lastError());
         }
         return NetStatus::Ok;
     }
@@ -69,7 +51,7 @@ public:
             return {NetStatus::TimedOut, {}};
         }
         if (ready == SOCKET_ERROR) {
-            return {StatusOf(ws_.lastError()), {}};
+            return {StatusOfSocketError(ws_.lastError()), {}};
         }
         if (failed.fd_count > 0) {
             int error = 0;
@@ -77,7 +59,7 @@ public:
             if (ws_.socketOption(socket_, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error),
                                  &size) == 0 &&
                 error != 0) {
-                return {StatusOf(error), {}};
+                return {StatusOfSocketError(error), {}};
             }
             if (readable.fd_count == 0) {
                 return {NetStatus::TimedOut, {}};
@@ -89,7 +71,7 @@ public:
             const int error = ws_.lastError();
             // Larger than any reply: read as the cut packet it is, which no reply matches.
             if (error != WSAEMSGSIZE) {
-                return {StatusOf(error), {}};
+                return {StatusOfSocketError(error), {}};
             }
             return {NetStatus::Ok, packet};
         }
@@ -218,7 +200,7 @@ QueryConnection Win32QueryNetwork::Connect(const std::string& host, std::uint16_
     // Bound to the peer: replies from any other address or port never reach the query.
     if (ws->connectSocket(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
         SOCKET_ERROR) {
-        connection.result = StatusOf(ws->lastError()) == NetStatus::NetworkUnreachable
+        connection.result = StatusOfSocketError(ws->lastError()) == NetStatus::NetworkUnreachable
                                 ? QueryConnection::Result::NetworkUnreachable
                                 : QueryConnection::Result::Failed;
         return connection;

@@ -24,23 +24,6 @@ namespace {
 
 constexpr int kMaxPacket = 65536;
 
-NetStatus StatusOfError(int error) {
-    switch (error) {
-        // Windows names the peer's port-unreachable a reset, Wine on Linux a refusal.
-        case WSAECONNRESET:
-        case WSAECONNREFUSED:
-            return NetStatus::PortUnreachable;
-        // Windows reports a time-exceeded ICMP as a reset of the network.
-        case WSAENETUNREACH:
-        case WSAEHOSTUNREACH:
-        case WSAENETRESET:
-        case WSAENETDOWN:
-            return NetStatus::NetworkUnreachable;
-        default:
-            return NetStatus::Failed;
-    }
-}
-
 class Win32QueryPort : public QueryPort {
 public:
     explicit Win32QueryPort(const WinsockCalls& calls)
@@ -59,7 +42,7 @@ public:
             return made;
         }
         if (calls_.sendPacket(handle, packet.data(), int(packet.size()), 0) == SOCKET_ERROR) {
-            return StatusOfError(calls_.lastError());
+            return StatusOfSocketError(calls_.lastError());
         }
         return NetStatus::Ok;
     }
@@ -87,7 +70,7 @@ private:
         }
         handle = calls_.openSocket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
         if (handle == INVALID_SOCKET) {
-            return StatusOfError(calls_.lastError());
+            return StatusOfSocketError(calls_.lastError());
         }
         sockaddr_in address = {};
         address.sin_family = AF_INET;
@@ -101,7 +84,7 @@ private:
         port[1] = static_cast<unsigned char>(to.port);
         if (calls_.connectSocket(handle, reinterpret_cast<const sockaddr*>(&address),
                                  sizeof address) == SOCKET_ERROR) {
-            const NetStatus status = StatusOfError(calls_.lastError());
+            const NetStatus status = StatusOfSocketError(calls_.lastError());
             calls_.closeSocket(handle);
             return status;
         }
@@ -136,7 +119,7 @@ private:
             if (calls_.socketOption(handle, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error),
                                     &size) == 0 &&
                 error != 0) {
-                ready_.push_back({StatusOfError(error), peers_[handle], {}});
+                ready_.push_back({StatusOfSocketError(error), peers_[handle], {}});
                 done.insert(handle);
             }
         }
@@ -155,7 +138,7 @@ private:
             const int error = calls_.lastError();
             // Larger than any reply: the cut packet it is, which no reply matches.
             if (error != WSAEMSGSIZE) {
-                ready_.push_back({StatusOfError(error), peers_[handle], {}});
+                ready_.push_back({StatusOfSocketError(error), peers_[handle], {}});
                 return;
             }
         } else {

@@ -32,4 +32,22 @@ const WinsockCalls* LoadedWinsock() {
     return loaded;
 }
 
+NetStatus StatusOfSocketError(int error) {
+    switch (error) {
+        // A UDP socket reports the peer's "port unreachable" on its next call; Windows names it
+        // a reset, Wine on Linux a refusal.
+        case WSAECONNRESET:
+        case WSAECONNREFUSED:
+            return NetStatus::PortUnreachable;
+        // Windows reports a "time exceeded" on the way as a reset of the network.
+        case WSAENETUNREACH:
+        case WSAEHOSTUNREACH:
+        case WSAENETRESET:
+        case WSAENETDOWN:
+            return NetStatus::NetworkUnreachable;
+        default:
+            return NetStatus::Failed;
+    }
+}
+
 }  // namespace tarnel

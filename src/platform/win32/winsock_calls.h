@@ -4,6 +4,8 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include "platform/query_network.h"
+
 namespace tarnel {
 
 struct WinsockCalls {
@@ -22,5 +24,8 @@ struct WinsockCalls {
 
 // Kept until the program ends; nullptr when a function is missing or Winsock does not start.
 const WinsockCalls* LoadedWinsock();
+
+// A socket call's error as the check tells it apart.
+NetStatus StatusOfSocketError(int error);
 
 }  // namespace tarnel
