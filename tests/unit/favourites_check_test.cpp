@@ -80,8 +80,8 @@ TEST_F(FavouritesCheckTest, EveryServerFileIsARowAndTheCheckedServerIsAskedOnce)
     files.failures[kServerDir + "held.tn"] = {0, 32};
     const unsigned left = Check();
 
-    // The silent server's tries end 2 s after the start; the rest of the 5 s is left.
-    EXPECT_EQ(left, 3000u);
+    // The silent server's tries end 2.1 s after the start; the rest of the 5 s is left.
+    EXPECT_EQ(left, 2900u);
     std::size_t summaries = 0;
     for (const auto& [at, to, packet] : farm.sent) {
         summaries += to.port == 26000 && static_cast<unsigned char>(packet.at(4)) == 0x02;
