@@ -22,6 +22,13 @@ constexpr unsigned kLookupPollMs = 20;
 constexpr int kMaxLateDatagrams = 65536;
 constexpr unsigned kMaxLateReadingMs = 200;
 
+bool SameAsciiText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+               return lower(x) == lower(y);
+           });
+}
+
 std::vector<DirectoryEntry> ServerFiles(Files& files, const std::string& serverDir) {
     try {
         return files.List(serverDir + kServerFilePattern);
@@ -56,6 +63,15 @@ public:
                             unsigned timeoutMs) override {
         QueryConnection connection;
         const std::uint64_t until = owner_.network_.NowMs() + timeoutMs;
+        owner_.checkedHost_ = SweepTarget{host, port};
+        const struct Release {
+            FavouritesCheck& owner;
+            ~Release() {
+                owner.checkedHost_.reset();
+                owner.AddFiles(owner.held_);
+                owner.held_.clear();
+            }
+        } release{owner_};
         for (;;) {
             const HostLookup found = owner_.ports_.Lookup(host);
             switch (found.result) {
@@ -134,17 +150,33 @@ void FavouritesCheck::CheckedAnswered() {
 }
 
 void FavouritesCheck::ReadSomeFiles() {
-    std::vector<SweepTarget> targets;
+    std::vector<std::size_t> read;
     const std::size_t end = std::min(files_.size(), read_ + kFilesPerSlice);
     for (; read_ < end; ++read_) {
         File& file = files_[read_];
         file.read = true;
         file.entry = ReadServerEntry(fileSystem_, serverDir_ + file.name, codePage_);
-        if (file.entry) {
-            if (const auto port = ParsePort(file.entry->port)) {
-                file.target = sweep_->Count() + targets.size();
-                targets.push_back({file.entry->ip, *port});
-            }
+        const std::optional<std::uint16_t> port =
+            file.entry ? ParsePort(file.entry->port) : std::nullopt;
+        if (checkedHost_ && port == checkedHost_->port &&
+            SameAsciiText(file.entry->ip, checkedHost_->host)) {
+            held_.push_back(read_);
+        } else {
+            read.push_back(read_);
+        }
+    }
+    AddFiles(read);
+}
+
+void FavouritesCheck::AddFiles(const std::vector<std::size_t>& files) {
+    std::vector<SweepTarget> targets;
+    for (const std::size_t index : files) {
+        File& file = files_[index];
+        const std::optional<std::uint16_t> port =
+            file.entry ? ParsePort(file.entry->port) : std::nullopt;
+        if (port) {
+            file.target = sweep_->Count() + targets.size();
+            targets.push_back({file.entry->ip, *port});
         }
     }
     if (!targets.empty()) {
@@ -241,9 +273,11 @@ std::vector<FavouriteRow> FavouritesCheck::Rows(const QueryResult& checked) cons
         } else {
             row.status = sweep_->Status(*file.target);
         }
-        if (file.target && sweep_) {
-            if (const std::optional<Endpoint> server = sweep_->Server(*file.target)) {
-                row.server = Ipv4Text(server->address) + ":" + std::to_string(server->port);
+        if (file.target) {
+            // Looked up before: a name's answer is kept, a number needs none.
+            const HostLookup found = ports_.Lookup(file.entry->ip);
+            if (found.result == HostLookup::Result::Found) {
+                row.server = Ipv4Text(found.address) + ":" + file.entry->port;
             }
         }
         rows.push_back(std::move(row));

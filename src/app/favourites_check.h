@@ -58,8 +58,10 @@ private:
     // Waits on the port until a datagram from `checked` (when given), `until`, or, with
     // `untilDone`, the sweep's end; everything else goes to the sweep.
     PortDatagram Wait(std::uint64_t until, const Endpoint* checked, bool untilDone);
-    // Reads the next few server files and hands their servers to the sweep.
+    // Reads the next few server files and hands their servers to the sweep, but those naming the
+    // checked server's host while it is looked up: they wait for it, so that it is not asked twice.
     void ReadSomeFiles();
+    void AddFiles(const std::vector<std::size_t>& files);
     void ShowProgress(std::uint64_t now, bool now_or_never);
 
     QueryNetwork& network_;
@@ -69,7 +71,9 @@ private:
     std::string serverDir_;
     StatusDisplay& status_;
     std::vector<File> files_;
-    std::size_t read_ = 0;  // files read so far, in order
+    std::size_t read_ = 0;                    // files read so far, in order
+    std::optional<SweepTarget> checkedHost_;  // while its name is looked up
+    std::vector<std::size_t> held_;           // files waiting for it
     std::size_t leftOut_ = 0;
     std::unique_ptr<QueryPort> port_;
     std::unique_ptr<ServerSweep> sweep_;

@@ -378,9 +378,4 @@ const FavouriteStatus& ServerSweep::Status(std::size_t target) const {
     return targets_[targets_[target].sameAs].status;
 }
 
-std::optional<Endpoint> ServerSweep::Server(std::size_t target) const {
-    const Target& found = targets_[target];
-    return found.resolved ? std::optional<Endpoint>(found.endpoint) : std::nullopt;
-}
-
 }  // namespace tarnel

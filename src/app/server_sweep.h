@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <deque>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -68,8 +67,6 @@ public:
     // True for a target at the excluded address and port.
     bool Excluded(std::size_t target) const;
     const FavouriteStatus& Status(std::size_t target) const;
-    // The server a resolved target was asked at, for telling which targets share one.
-    std::optional<Endpoint> Server(std::size_t target) const;
 
 private:
     // Lookup: its name is being looked up. Queued: waiting for a place among those in flight.
