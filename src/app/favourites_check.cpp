@@ -14,8 +14,9 @@ namespace {
 
 // "A few times a second": often enough to watch, rarely enough to cost nothing.
 constexpr unsigned kProgressEveryMs = 250;
-// Files read between two looks at the network: a few milliseconds of work at most.
-constexpr std::size_t kFilesPerSlice = 16;
+// Files are read between two looks at the network for a few milliseconds at a time: a slice
+// short enough that answers are taken soon, long enough that 4,096 files take few slices.
+constexpr unsigned kFileSliceMs = 8;
 // A name being looked up is asked after this often.
 constexpr unsigned kLookupPollMs = 20;
 // Datagrams read after the deadline that came before it; a flood ends the reading sooner.
@@ -151,8 +152,8 @@ void FavouritesCheck::CheckedAnswered() {
 
 void FavouritesCheck::ReadSomeFiles() {
     std::vector<std::size_t> read;
-    const std::size_t end = std::min(files_.size(), read_ + kFilesPerSlice);
-    for (; read_ < end; ++read_) {
+    const std::uint64_t until = network_.NowMs() + kFileSliceMs;
+    for (; read_ < files_.size() && (read.empty() || network_.NowMs() < until); ++read_) {
         File& file = files_[read_];
         file.read = true;
         file.entry = ReadServerEntry(fileSystem_, serverDir_ + file.name, codePage_);

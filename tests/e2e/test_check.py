@@ -40,7 +40,7 @@ def z(text):
 
 
 class CheckCase(Case):
-    def check(self, name, ip, port, label, wrapper=()):
+    def check(self, name, ip, port, label, wrapper=(), max_page=MAX_PAGE):
         """Runs "/C" on a server file; returns the status texts seen, the page and the time."""
         s = self.s
         s.write_settings()
@@ -75,7 +75,7 @@ class CheckCase(Case):
         self.assertEqual(s.browser_addresses(), [host_file_address(PAGE_WIN)])
         self.assertEqual(s.quake_runs(), [])
         data = s.read_bytes(PAGE_WIN)
-        self.assertLess(len(data), MAX_PAGE, "the page's size")
+        self.assertLess(len(data), max_page, "the page's size")
         page = data.decode("latin-1")
         self.assertNotIn("status.htm~", s.listdir(SERVERS_WIN))
         with open(os.path.join(WORK_DIR, "screenshots", "check-page-%s.html" % label), "w",

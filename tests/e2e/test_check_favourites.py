@@ -82,7 +82,9 @@ class AllAtOnce(CheckCase):
             with open(path, "wb") as f:
                 f.write(server_file("Farm %04d" % index, "127.0.0.1", first + index))
         checked = count - 1
-        texts, page, elapsed = self.check("Checked", "127.0.0.1", first + checked, "all-4096")
+        # With the table of every favourite the page may hold 4 MB.
+        texts, page, elapsed = self.check("Checked", "127.0.0.1", first + checked, "all-4096",
+                                          max_page=4 * 1024 * 1024)
         farm.stop()
 
         self.assertRegex(summary(texts), r"^e1m1, %d/8 players, \d+ ms \(NetQuake\)$" %

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/favourites_table.h"
@@ -250,6 +251,10 @@ TEST(CheckedServerName, IsLookedUpWhileTheFavouritesAreAsked) {
         ASSERT_FALSE(busy.empty());
         EXPECT_LE(busy.front(), 100u);
         const std::vector<std::uint64_t> checked = farm.SendTimes({kLoopback, 26000});
+        if (c.foundAt == 0) {
+            // Found at once, the checked server's first try goes out before anything else.
+            EXPECT_EQ(std::get<1>(farm.sent.front()).port, 26000);
+        }
         const bool shown = std::find(log.begin(), log.end(),
                                      "status: start, 0/8 players, 15 ms (NetQuake)") != log.end();
         EXPECT_EQ(shown, c.answered);
