@@ -93,7 +93,9 @@ def run_qstat(count, maxsim=None):
     up = sum(1 for line in lines if "e1m1" in line)
     pings = {}
     for line in lines:
-        found = re.match(r"^127\.0\.0\.1:(\d+)\s+\d+/\s*\d+\s+e1m1\s+(\d+)\s*/", line)
+        # ADDRESS  PLAYERS/MAX  BOTS  MAP  RESPONSE TIME / RETRIES  NAME
+        found = re.match(r"^127\.0\.0\.1:(\d+)\s+\d+/\s*\d+\s+\d+/\d+\s+e1m1\s+(\d+)\s*/",
+                         line)
         if found:
             pings[int(found.group(1))] = int(found.group(2))
     complaint = done.stderr.decode("latin-1").strip().splitlines()

@@ -3,8 +3,8 @@
 port FIRST + i answers the server info request (host "Farm i", map "e1m1", i % 4 players of 8),
 its players and the end of its rules; every 10th (i % 10 == 9) is silent and every 7th
 (i % 7 == 6) is closed (nothing binds it), unless every one answers ("all"). Run as a program it
-prints "ready" once every socket is bound and serves until its standard input closes or a minute
-has passed; then it prints how many server info requests each port got, one count a line.
+prints "ready" once every socket is bound and serves until its standard input closes or ten minutes
+have passed; then it prints how many server info requests each port got, one count a line.
 
     server_farm.py FIRST COUNT [all]
 """
@@ -62,7 +62,7 @@ def reply(index, port, request):
     return None
 
 
-def serve(first, count, should_stop, limit=60.0):
+def serve(first, count, should_stop, limit=600.0):
     asked = [0] * count
     chooser = selectors.DefaultSelector()
     sockets = []
