@@ -1,6 +1,6 @@
-// A check of every favourite beside the checked server: reads the server directory's files, asks
-// them all for their summary over one port while the checked server's own query waits on that
-// port too, and shows the progress under the checked server's line.
+// A check of every favourite beside the checked server: asks them all for their summary over one
+// port while the checked server's own query waits on that port too, reads their server files a
+// few at a time inside that wait, and shows the progress under the checked server's line.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +21,9 @@ namespace tarnel {
 
 class FavouritesCheck {
 public:
-    // Reads the first kMaxFavouritesAsked server files of `serverDir` (ends in a backslash), with
-    // codePage for their ANSI form. `challenge` goes into the requests of dialects that echo one.
+    // Finds the first kMaxFavouritesAsked server files of `serverDir` (ends in a backslash), read
+    // later with codePage for their ANSI form. `challenge` goes into the requests of dialects that
+    // echo one.
     FavouritesCheck(QueryNetwork& network, ServerPorts& ports, Files& files,
                     const AnsiCodePage& codePage, StatusDisplay& status,
                     const std::string& serverDir, std::string challenge);
@@ -30,8 +31,10 @@ public:
     FavouritesCheck(const FavouritesCheck&) = delete;
     FavouritesCheck& operator=(const FavouritesCheck&) = delete;
 
-    // For the checked server's query: its socket sends and receives through the shared port, so
-    // that every wait of it asks the favourites as well. Its server is not asked a second time.
+    // For the checked server's query: its host is looked up beside the favourites' (a numeric
+    // address at once) while they are asked, and its socket sends and receives through the
+    // shared port, so that every wait of it asks the favourites as well. Its server is not asked
+    // a second time.
     QueryNetwork& Network();
     // The checked server answered its summary (for the progress line).
     void CheckedAnswered();
@@ -47,18 +50,30 @@ private:
     class SharedSocket;
     struct File {
         std::string name;
+        bool read = false;
         std::optional<ServerEntry> entry;   // nothing for a file that could not be read
         std::optional<std::size_t> target;  // in the sweep, for a readable port
     };
 
-    // Waits on the port until a datagram from `checked` (when given), `until`, or, without one,
-    // the sweep's end; everything else goes to the sweep.
-    PortDatagram Wait(std::uint64_t until, const Endpoint* checked);
+    // Waits on the port until a datagram from `checked` (when given), `until`, or, with
+    // `untilDone`, the sweep's end; everything else goes to the sweep.
+    PortDatagram Wait(std::uint64_t until, const Endpoint* checked, bool untilDone);
+    // Reads the next few server files and hands their servers to the sweep, but those naming the
+    // checked server's host while it is looked up: they wait for it, so that it is not asked twice.
+    void ReadSomeFiles();
+    void AddFiles(const std::vector<std::size_t>& files);
     void ShowProgress(std::uint64_t now, bool now_or_never);
 
     QueryNetwork& network_;
+    ServerPorts& ports_;
+    Files& fileSystem_;
+    const AnsiCodePage& codePage_;
+    std::string serverDir_;
     StatusDisplay& status_;
     std::vector<File> files_;
+    std::size_t read_ = 0;                    // files read so far, in order
+    std::optional<SweepTarget> checkedHost_;  // while its name is looked up
+    std::vector<std::size_t> held_;           // files waiting for it
     std::size_t leftOut_ = 0;
     std::unique_ptr<QueryPort> port_;
     std::unique_ptr<ServerSweep> sweep_;

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/query_dialect.h"
+#include "core/summary_dialects.h"
 
 namespace tarnel {
 
 namespace {
 
-constexpr unsigned kServerInfoWaitsMs[] = {500, 500, 1000};
 // An answer to a detail comes within this (plus the ping) unless the server dropped the request.
 constexpr unsigned kDetailWaitMs = 300;
 // Servers that drop floods take a second request within a second from one address as a flood;
@@ -35,29 +35,41 @@ public:
           result_(result) {}
 
     // False when the query has to end: the summary's outcome is set. Each try asks in every
-    // dialect, "getstatus" with a challenge of its own, so that its answer tells which try it
-    // answers; the first valid answer decides the dialect.
+    // dialect (but a dialect whose servers answer once a second, within that second), "getstatus"
+    // with a challenge of its own, so that an answer echoing it tells which try it answers; the
+    // first valid answer decides the dialect.
     bool AskSummary() {
         bool unreadable = false;
         std::vector<std::pair<std::string, std::uint64_t>> tries;  // challenge, sent at
-        for (const unsigned wait : kServerInfoWaitsMs) {
+        std::uint64_t dialectSentAt[kSummaryDialectsKnown] = {};
+        unsigned dialectsSent = 0;
+        for (const unsigned wait : kSummaryTryWaitsMs) {
             const std::uint64_t sent = network_.NowMs();
             tries.emplace_back(Challenge(sent, tries.size()), sent);
-            for (const std::string& request :
-                 SummaryRequests(Dialect::Unknown, tries.back().first)) {
-                if (!SendOrStop(request)) {
+            for (std::size_t d = 0; d < SummaryDialectCount(); ++d) {
+                const SummaryDialect& dialect = SummaryDialects()[d];
+                if ((dialectsSent >> d & 1u) != 0 && dialect.oncePerSecond &&
+                    sent < dialectSentAt[d] + kOncePerSecondMs) {
+                    continue;
+                }
+                if (!SendOrStop(dialect.request(tries.back().first))) {
                     return false;
                 }
+                dialectsSent |= 1u << d;
+                dialectSentAt[d] = sent;
             }
             std::optional<std::uint64_t> answered;  // the send time of the try answered
+            bool goesOn = false;
             const auto accept = [&](const std::string& packet) {
                 SummaryReply reply = ParseSummaryReply(packet, Dialect::Unknown);
                 if (!reply.read) {
                     return false;
                 }
-                if (reply.result.dialect == Dialect::DarkPlaces) {
+                // An echoed challenge must be one of ours; without one, the socket's server
+                // answered, but which try cannot be told.
+                if (reply.challenge) {
                     const auto asked = std::find_if(tries.begin(), tries.end(), [&](const auto& t) {
-                        return t.first == reply.challenge;
+                        return t.first == *reply.challenge;
                     });
                     if (asked == tries.end()) {
                         return false;
@@ -65,15 +77,20 @@ public:
                     answered = asked->second;
                 }
                 result_ = std::move(reply.result);
+                goesOn =
+                    result_.dialect == Dialect::QuakeWorld && packet.size() >= kShortestFullPacket;
                 return true;
             };
             if (AwaitPacket(accept, sent + wait, &unreadable)) {
-                const std::uint64_t now = network_.NowMs();
-                result_.pingMs = unsigned(now - answered.value_or(sent));
+                const std::uint64_t at = receivedAt_;
+                result_.pingMs = unsigned(at - std::min(at, answered.value_or(sent)));
                 if (!answered && tries.size() > 1) {
-                    result_.pingFromFirstMs = unsigned(now - tries.front().second);
+                    result_.pingFromFirstMs = unsigned(at - tries.front().second);
                 }
                 result_.address = address_;
+                if (goesOn) {
+                    ReadRestOfAnswer(sent + wait);
+                }
                 return true;
             }
             if (stopped_) {
@@ -82,6 +99,17 @@ public:
         }
         result_.outcome = unreadable ? QueryOutcome::Unreadable : QueryOutcome::NoAnswer;
         return false;
+    }
+
+    // A long QuakeWorld status comes in packets of whole lines; the later ones add players. One
+    // too short to have been sent for being full is the last.
+    void ReadRestOfAnswer(std::uint64_t until) {
+        AwaitPacket(
+            [&](const std::string& packet) {
+                return AddSummaryPlayers(Dialect::QuakeWorld, packet, result_) &&
+                       packet.size() < kShortestFullPacket;
+            },
+            until, nullptr);
     }
 
     void AskPlayers() {
@@ -194,6 +222,7 @@ private:
                 break;
             }
             Datagram datagram = socket_.Receive(unsigned(until - now));
+            receivedAt_ = datagram.receivedAtMs != 0 ? datagram.receivedAtMs : network_.NowMs();
             // A wait may end a little early; the clock decides when the time is up.
             if (datagram.status == NetStatus::TimedOut) {
                 continue;
@@ -243,6 +272,7 @@ private:
     std::uint64_t deadline_;
     QueryResult& result_;
     bool stopped_ = false;
+    std::uint64_t receivedAt_ = 0;  // of the latest datagram
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "core/favourites_table.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -120,17 +121,38 @@ void SortFavourites(std::vector<FavouriteRow>& rows) {
     });
 }
 
-std::string AnsweredLine(const std::vector<FavouriteRow>& rows) {
-    std::size_t answered = 0;
-    long long players = 0;
-    for (const FavouriteRow& row : rows) {
-        if (Answered(row)) {
-            ++answered;
-            players += row.status.server.players;
+std::vector<std::optional<std::size_t>> RowsHoldingAnswers(const std::vector<FavouriteRow>& rows) {
+    std::vector<std::optional<std::size_t>> holders(rows.size());
+    std::map<std::string_view, std::size_t> first;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].server.empty()) {
+            continue;
+        }
+        const auto [known, added] = first.emplace(rows[i].server, i);
+        if (!added) {
+            holders[i] = known->second;
         }
     }
-    return std::to_string(answered) + " of " + std::to_string(rows.size()) +
-           (rows.size() == 1 ? " server" : " servers") + " answered, " + std::to_string(players) +
+    return holders;
+}
+
+std::string AnsweredLine(const std::vector<FavouriteRow>& rows) {
+    const std::vector<std::optional<std::size_t>> holders = RowsHoldingAnswers(rows);
+    std::size_t servers = 0;
+    std::size_t answered = 0;
+    long long players = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (holders[i]) {
+            continue;
+        }
+        ++servers;
+        if (Answered(rows[i])) {
+            ++answered;
+            players += rows[i].status.server.players;
+        }
+    }
+    return std::to_string(answered) + " of " + std::to_string(servers) +
+           (servers == 1 ? " server" : " servers") + " answered, " + std::to_string(players) +
            (players == 1 ? " player" : " players");
 }
 
@@ -144,7 +166,8 @@ FavouritesTableText::FavouritesTableText(std::string_view serverDir, std::string
       programDir_(FileAddressText(programDir)),
       ansiToUtf8_(std::move(ansiToUtf8)) {}
 
-std::string FavouritesTableText::Row(const FavouriteRow& row) const {
+std::string FavouritesTableText::Row(const FavouriteRow& row, std::size_t number,
+                                     const FavouriteRow* holder, std::size_t holderNumber) const {
     const ServerEntry& entry = row.entry;
     std::string links;
     if (row.fileName.size() <= kMaxLinkText) {
@@ -161,15 +184,22 @@ std::string FavouritesTableText::Row(const FavouriteRow& row) const {
             ? ServerCheckLink(entry.ip, entry.port, entry.name, ansiToUtf8_)
             : std::nullopt;
     links += check ? "<a href=\"" + *check + "\">" + infoPicture + "</a>" : infoPicture;
-    std::string text = "<tr>" + Cell(links) + Cell("<strong>" + FromFile(entry.name) + "</strong>");
+    std::string text = "<tr>" + Cell(links) +
+                       Cell(R"(<a name="row)" + std::to_string(number) + R"("></a><strong>)" +
+                            FromFile(entry.name) + "</strong>");
     const FavouriteStatus& status = row.status;
-    text += Cell(Answered(row) ? FromServer(status.server.hostName) : std::string());
+    const bool answered = Answered(row) && !holder;
+    text += Cell(answered ? FromServer(status.server.hostName) : std::string());
     text += Cell(FromFile(entry.ip) + ":" + FromFile(entry.port));
-    if (Answered(row)) {
+    if (holder) {
+        text += R"(<td colspan="4"><font color="#808080">the same server as <a href="#row)" +
+                std::to_string(holderNumber) + "\">" + FromFile(holder->entry.name) +
+                "</a></font></td>";
+    } else if (answered) {
         text += Cell(HtmlEscaped(status.dialect)) + Cell(FromServer(status.server.map)) +
                 Cell(std::to_string(status.server.players) + " / " +
                      std::to_string(status.server.maxPlayers)) +
-                Cell(std::to_string(status.pingMs) + " ms");
+                Cell(std::to_string(status.pingMs) + (status.pingUnsure ? " ms?" : " ms"));
     } else {
         text += R"(<td colspan="4"><font color="#808080">)" +
                 std::string(StateWords(status.state)) + "</font></td>";
@@ -185,9 +215,12 @@ std::string FavouritesTableText::Text(const std::vector<FavouriteRow>& rows, std
     text += kLineEnd;
     text += kTableOpening;
     text += kLineEnd;
+    const std::vector<std::optional<std::size_t>> holders = RowsHoldingAnswers(rows);
     std::size_t shown = 0;
-    for (const FavouriteRow& row : rows) {
-        std::string line = Row(row);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const FavouriteRow& row = rows[i];
+        std::string line =
+            Row(row, i + 1, holders[i] ? &rows[*holders[i]] : nullptr, holders[i].value_or(0) + 1);
         if (text.size() + line.size() > maxBytes) {
             break;
         }

@@ -2,6 +2,7 @@
 // to a check, or in words why it did not, with the line that sums it up.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,12 +36,16 @@ struct FavouriteStatus {
     ServerInfo server;    // with Answered
     std::string dialect;  // with Answered
     unsigned pingMs = 0;  // with Answered
+    // The answer came after a repeat and cannot tell which request it answers.
+    bool pingUnsure = false;
 };
 
 struct FavouriteRow {
     std::string fileName;  // the server file's name in the server directory
     ServerEntry entry;
     FavouriteStatus status;
+    // "address:port" once known: rows naming one server share it, and count as one.
+    std::string server;
 };
 
 // The checked server's own query, told as a favourite's state.
@@ -53,7 +58,10 @@ const char* StateWords(FavouriteState state);
 // in their order.
 void SortFavourites(std::vector<FavouriteRow>& rows);
 
-// "N of M servers answered, P players"
+// For each row naming a server an earlier row names too, that earlier row, which holds the answer.
+std::vector<std::optional<std::size_t>> RowsHoldingAnswers(const std::vector<FavouriteRow>& rows);
+
+// "N of M servers answered, P players": each server (address and port) and its players once.
 std::string AnsweredLine(const std::vector<FavouriteRow>& rows);
 
 // "Favourites: N of M answered", for the status window while the check runs.
@@ -74,7 +82,10 @@ public:
                      std::size_t maxBytes) const;
 
 private:
-    std::string Row(const FavouriteRow& row) const;
+    // The row numbered `number` (from 1); with `holder`, the row numbered `holderNumber` that
+    // holds its server's answer.
+    std::string Row(const FavouriteRow& row, std::size_t number, const FavouriteRow* holder,
+                    std::size_t holderNumber) const;
 
     std::string serverDir_;   // escaped
     std::string programDir_;  // escaped

@@ -10,12 +10,13 @@ std::optional<std::uint32_t> ParseIpv4(std::string_view text) {
     while (parts < 4) {
         std::size_t digits = 0;
         unsigned value = 0;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && digits < 4) {
+        // Leading zeros are read past: 010 is ten, as a user writing it means, never octal.
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && value <= 255) {
             value = value * 10 + unsigned(text[pos] - '0');
             ++pos;
             ++digits;
         }
-        if (digits == 0 || digits > 3 || value > 255) {
+        if (digits == 0 || value > 255) {
             return std::nullopt;
         }
         address = (address << 8) | value;

@@ -2,6 +2,7 @@
 // schedule that asks servers: a server's dialect is not known until it answers, so a first try
 // asks in all three and the first valid answer decides.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,7 @@ std::vector<std::string> SummaryRequests(Dialect dialect, std::string_view chall
 // no summary reply of `expected` (of any dialect when Unknown).
 struct SummaryReply {
     bool read = false;
-    std::string challenge;
+    std::optional<std::string> challenge;  // when the answer echoes one
     QueryResult result;
 };
 

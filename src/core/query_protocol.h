@@ -25,7 +25,8 @@ struct PlayerInfo {
     std::int32_t frags = 0;
     std::int32_t seconds = 0;  // connected for
     std::string address;
-    int ping = -1;  // in ms, where the dialect reports it
+    int ping = -1;          // in ms, where the dialect reports it
+    std::string team = {};  // where the server names one
 };
 
 // A rule reply with no name ends the list.

@@ -65,6 +65,7 @@ bool CutDetailText(std::string& text) {
 }
 
 bool AddPlayer(QueryResult& result, PlayerInfo player) {
+    CutDetailText(player.team);
     return AddDetail(result, result.players, std::move(player), &PlayerInfo::name,
                      &PlayerInfo::address);
 }

@@ -52,6 +52,7 @@ struct QueryResult {
     std::optional<unsigned> pingFromFirstMs;
     std::vector<PlayerInfo> players;
     bool playersComplete = false;  // as many players listed as the server reported
+    bool playersNotSent = false;   // the answer counts the players without listing them
     std::vector<RuleInfo> rules;
     bool rulesComplete = false;  // the server ended the list
     std::size_t detailBytes = 0;

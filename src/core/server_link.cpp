@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/ipv4_address.h"
 #include "core/unicode.h"
 #include "core/web_text.h"
 
@@ -341,24 +342,8 @@ std::optional<std::string> LinkHost(std::string_view ip) {
     if (ip.empty() || ip.find_first_not_of("0123456789.") != std::string_view::npos) {
         return IsHost(ip) ? std::optional<std::string>(ip) : std::nullopt;
     }
-    std::string host;
-    int parts = 0;
-    for (std::string_view rest = ip;; ++parts) {
-        const std::size_t dot = rest.find('.');
-        std::string_view part = rest.substr(0, dot);
-        while (part.size() > 1 && part[0] == '0') {
-            part.remove_prefix(1);
-        }
-        if (part.empty() || part.size() > 3 || std::stoi(std::string(part)) > 255 || parts > 3) {
-            return std::nullopt;
-        }
-        host += (parts > 0 ? "." : "") + std::string(part);
-        if (dot == std::string_view::npos) {
-            break;
-        }
-        rest.remove_prefix(dot + 1);
-    }
-    return parts == 3 ? std::optional<std::string>(host) : std::nullopt;
+    const std::optional<std::uint32_t> address = ParseIpv4(ip);
+    return address ? std::optional<std::string>(Ipv4Text(*address)) : std::nullopt;
 }
 
 std::optional<std::uint16_t> LinkPort(std::string_view port) {

@@ -1,6 +1,8 @@
 // The status page's text; see status_page.h.
 #include "core/status_page.h"
 
+#include <algorithm>
+
 #include "core/addresses.h"
 #include "core/game_text.h"
 #include "core/web_text.h"
@@ -52,6 +54,7 @@ struct PlayerColumns {
     bool colours;
     bool connected;
     bool ping;
+    bool team = false;  // where any player has one
 };
 
 PlayerColumns ColumnsOf(Dialect dialect) {
@@ -86,22 +89,32 @@ std::string PlayerRow(const PlayerInfo& player, const PlayerColumns& columns) {
     if (columns.ping) {
         row += "<td align=\"right\">" + std::to_string(player.ping) + "</td>";
     }
+    if (columns.team) {
+        row += "<td>" + FromServer(player.team) + "</td>";
+    }
     return row + "</tr>" + kLineEnd;
 }
 
 void AddPlayersTable(const QueryResult& result, std::string& text) {
-    if (!result.playersComplete) {
+    if (result.playersNotSent) {
+        text += Sentence(
+            "The server counted its players without listing them: the list did not "
+            "fit in its answer.");
+    } else if (!result.playersComplete) {
         text += Sentence(std::to_string(result.players.size()) + " of " +
                          std::to_string(result.server.players) + " players listed.");
     }
     if (result.players.empty()) {
         return;
     }
-    const PlayerColumns columns = ColumnsOf(result.dialect);
+    PlayerColumns columns = ColumnsOf(result.dialect);
+    columns.team = std::any_of(result.players.begin(), result.players.end(),
+                               [](const PlayerInfo& player) { return !player.team.empty(); });
     text += R"(<table border="0" cellspacing="2"><tr><th>Player</th><th>Frags</th>)";
     text += columns.colours ? "<th>Shirt</th><th>Pants</th>" : "";
     text += columns.connected ? "<th>Connected</th>" : "";
     text += columns.ping ? "<th>Ping</th>" : "";
+    text += columns.team ? "<th>Team</th>" : "";
     text += "</tr>";
     text += kLineEnd;
     std::size_t listed = 0;

@@ -2,6 +2,7 @@
 // a word, then one line of backslash-separated keys and values (the server's rules) and one line
 // per player.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,14 +15,22 @@ namespace tarnel {
 // map. The players counted are the player lines, whatever a rule claims.
 struct StatusReply {
     bool read = false;
-    std::string challenge;  // "getstatus" only
+    std::optional<std::string> challenge;  // "getstatus" only, when the server echoed one
     QueryResult result;
 };
 
-// "statusResponse\n\\key\\value...\n" then lines: frags ping "name" [team]
+// "statusResponse\n\\key\\value...\n" then lines: frags ping "name" [team] (darkplaces, whose
+// frags field may be a game's status text starting with them) or frags ping "team" "name" (FTE).
+// Or "infoResponse\n\\key\\value..." without player lines, the players counted by "clients",
+// as darkplaces and FTE answer when the players do not fit: then playersNotSent.
 StatusReply ParseGetStatusReply(std::string_view packet);
 
 // "n\\key\\value...\n" then lines: userid frags minutes ping "name" "skin" top bottom
 StatusReply ParseQuakeWorldStatusReply(std::string_view packet);
+
+// A server sends a long QuakeWorld status in several packets, each "n" and the next whole lines:
+// the later ones hold player lines only. Adds those players to `result` (and to its count) and
+// says how many; nothing for a packet that is no such continuation.
+std::optional<int> AddQuakeWorldStatusPlayers(std::string_view packet, QueryResult& result);
 
 }  // namespace tarnel

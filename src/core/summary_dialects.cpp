@@ -4,7 +4,7 @@
 
 #include <iterator>
 
-#include "core/query_dialect.h"
+#include "core/status_reply.h"
 
 namespace tarnel {
 
@@ -15,26 +15,23 @@ std::string Request(std::string_view challenge) {
     return SummaryRequests(dialect, challenge).front();
 }
 
-// A reply that echoes a challenge counts only with this check's own.
 template <Dialect dialect>
-std::optional<ServerInfo> Summary(std::string_view packet, std::string_view challenge) {
-    SummaryReply reply = ParseSummaryReply(packet, dialect);
-    if (!reply.read || (dialect == Dialect::DarkPlaces && reply.challenge != challenge)) {
-        return std::nullopt;
-    }
-    return std::move(reply.result.server);
+SummaryReply Summary(std::string_view packet) {
+    return ParseSummaryReply(packet, dialect);
 }
 
 template <Dialect dialect>
-constexpr SummaryDialect Entry() {
-    return {dialect, Request<dialect>, Summary<dialect>};
+constexpr SummaryDialect Entry(bool oncePerSecond) {
+    return {dialect, Request<dialect>, Summary<dialect>, oncePerSecond};
 }
 
 constexpr SummaryDialect kDialects[] = {
-    Entry<Dialect::NetQuake>(),
-    Entry<Dialect::DarkPlaces>(),
-    Entry<Dialect::QuakeWorld>(),
+    Entry<Dialect::NetQuake>(false),
+    Entry<Dialect::DarkPlaces>(true),
+    Entry<Dialect::QuakeWorld>(false),
 };
+
+static_assert(kSummaryDialectsKnown == std::size(kDialects), "a bit for every dialect");
 
 }  // namespace
 
@@ -44,6 +41,14 @@ const SummaryDialect* SummaryDialects() {
 
 std::size_t SummaryDialectCount() {
     return std::size(kDialects);
+}
+
+std::optional<int> AddSummaryPlayers(Dialect dialect, std::string_view packet,
+                                     QueryResult& result) {
+    if (dialect != Dialect::QuakeWorld) {
+        return std::nullopt;
+    }
+    return AddQuakeWorldStatusPlayers(packet, result);
 }
 
 }  // namespace tarnel

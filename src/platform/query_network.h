@@ -19,6 +19,8 @@ enum class NetStatus {
 struct Datagram {
     NetStatus status = NetStatus::TimedOut;
     std::string packet;  // with Ok
+    // On the network's clock, when it came in, where the socket knows; 0 when it does not.
+    std::uint64_t receivedAtMs = 0;
 };
 
 // A socket bound to one peer: it sends only there and receives only what comes from there (the

@@ -30,6 +30,9 @@ struct PortDatagram {
     NetStatus status = NetStatus::TimedOut;
     Endpoint from;       // the server the packet or the failure concerns; not with TimedOut
     std::string packet;  // with Ok
+    // On the port's clock, when the port found it come in (not when it was handed out): a ping
+    // taken from it carries none of the caller's other work. Not with TimedOut.
+    std::uint64_t receivedAtMs = 0;
 };
 
 class QueryPort {
@@ -40,10 +43,16 @@ public:
     // The next packet from a server sent to, or the next failure reported for one; waits at most
     // `timeoutMs`. Packets from anywhere else are never handed out.
     virtual PortDatagram Receive(unsigned timeoutMs) = 0;
+    // Nothing more is wanted from this server: it leaves the wait, and whatever it sends later is
+    // dropped. A later SendTo opens it again.
+    virtual void Close(const Endpoint& to) = 0;
+    // The steady clock in milliseconds that datagrams are stamped by; the caller's clock too.
+    virtual std::uint64_t NowMs() = 0;
 };
 
 struct HostLookup {
-    enum class Result { Found, Pending, UnknownHost, Failed };
+    // TryLater: the name service could not be reached now.
+    enum class Result { Found, Pending, UnknownHost, TryLater, Failed };
     Result result = Result::Failed;
     std::uint32_t address = 0;  // with Found
 };
@@ -53,8 +62,8 @@ public:
     virtual ~ServerPorts() = default;
     // Nothing when the system offers no network at all.
     virtual std::unique_ptr<QueryPort> OpenPort() = 0;
-    // A numeric address is found at once; a name may be Pending, looked up meanwhile without
-    // holding the caller: ask again later.
+    // A numeric address (ParseIpv4) is found at once, without the resolver; a name may be
+    // Pending, looked up meanwhile (several at once) without holding the caller: ask again later.
     virtual HostLookup Lookup(const std::string& host) = 0;
 };
 

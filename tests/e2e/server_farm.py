@@ -2,10 +2,11 @@
 """A farm of NetQuake responders on 127.0.0.1, one UDP socket per port, all in this one process:
 port FIRST + i answers the server info request (host "Farm i", map "e1m1", i % 4 players of 8),
 its players and the end of its rules; every 10th (i % 10 == 9) is silent and every 7th
-(i % 7 == 6) is closed (nothing binds it). Run as a program it prints "ready" once every socket is
-bound and serves until its standard input closes or a minute has passed.
+(i % 7 == 6) is closed (nothing binds it), unless every one answers ("all"). Run as a program it
+prints "ready" once every socket is bound and serves until its standard input closes or ten minutes
+have passed; then it prints how many server info requests each port got, one count a line.
 
-    server_farm.py FIRST COUNT
+    server_farm.py FIRST COUNT [all]
 """
 
 import os
@@ -24,7 +25,12 @@ def z(text):
     return text.encode("latin-1") + b"\0"
 
 
+ALL_ANSWER = False
+
+
 def kind(index):
+    if ALL_ANSWER:
+        return "answering"
     if index % 7 == 6:
         return "closed"
     if index % 10 == 9:
@@ -56,7 +62,8 @@ def reply(index, port, request):
     return None
 
 
-def serve(first, count, should_stop, limit=60.0):
+def serve(first, count, should_stop, limit=600.0):
+    asked = [0] * count
     chooser = selectors.DefaultSelector()
     sockets = []
     for index in range(count):
@@ -75,7 +82,8 @@ def serve(first, count, should_stop, limit=60.0):
         for key, _ in chooser.select(0.5):
             if key.data is None:
                 if not os.read(sys.stdin.fileno(), 100):
-                    return
+                    end = 0
+                    break
                 continue
             index, port = key.data
             for _ in range(16):
@@ -83,6 +91,8 @@ def serve(first, count, should_stop, limit=60.0):
                     request, peer = key.fileobj.recvfrom(2048)
                 except BlockingIOError:
                     break
+                if request[:2] == b"\x80\x00" and len(request) > 4 and request[4] == 0x02:
+                    asked[index] += 1
                 if kind(index) == "silent":
                     continue
                 answer = reply(index, port, request)
@@ -90,31 +100,38 @@ def serve(first, count, should_stop, limit=60.0):
                     key.fileobj.sendto(answer, peer)
     for s in sockets:
         s.close()
+    return asked
 
 
 class Farm:
     """The farm as a process of its own, stopped by its pid."""
 
-    def __init__(self, first, count, log):
+    def __init__(self, first, count, log, all_answer=False):
         import subprocess
+        self.asked = None
         self.process = subprocess.Popen([sys.executable, os.path.abspath(__file__), str(first),
-                                         str(count)], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, stderr=log)
+                                         str(count)] + (["all"] if all_answer else []),
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log)
         line = self.process.stdout.readline()
         if line.strip() != b"ready":
             self.stop()
             raise RuntimeError("the server farm did not start")
 
     def stop(self):
+        """Ends the farm; afterwards `asked` holds each port's count of server info requests."""
         import signal
         if self.process.poll() is None:
             self.process.stdin.close()
             try:
+                counts = self.process.stdout.read()
                 self.process.wait(5)
+                self.asked = [int(line) for line in counts.split()]
             except Exception:
                 os.kill(self.process.pid, signal.SIGKILL)
                 self.process.wait(5)
 
 
 if __name__ == "__main__":
-    serve(int(sys.argv[1]), int(sys.argv[2]), lambda: False)
+    ALL_ANSWER = sys.argv[3:] == ["all"]
+    for count in serve(int(sys.argv[1]), int(sys.argv[2]), lambda: False):
+        print(count)

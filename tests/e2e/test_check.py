@@ -40,7 +40,7 @@ def z(text):
 
 
 class CheckCase(Case):
-    def check(self, name, ip, port, label, wrapper=()):
+    def check(self, name, ip, port, label, wrapper=(), max_page=MAX_PAGE):
         """Runs "/C" on a server file; returns the status texts seen, the page and the time."""
         s = self.s
         s.write_settings()
@@ -75,7 +75,7 @@ class CheckCase(Case):
         self.assertEqual(s.browser_addresses(), [host_file_address(PAGE_WIN)])
         self.assertEqual(s.quake_runs(), [])
         data = s.read_bytes(PAGE_WIN)
-        self.assertLess(len(data), MAX_PAGE, "the page's size")
+        self.assertLess(len(data), max_page, "the page's size")
         page = data.decode("latin-1")
         self.assertNotIn("status.htm~", s.listdir(SERVERS_WIN))
         with open(os.path.join(WORK_DIR, "screenshots", "check-page-%s.html" % label), "w",
@@ -262,7 +262,8 @@ class Hostile(CheckCase):
 
         texts, page, elapsed, server = self.run_against(behaviour, "other-port")
         self.assertEqual(summary(texts), "No answer from 127.0.0.1:%d" % server.port)
-        self.assertEqual(len(server.requests), 9)
+        # Three tries of a request per dialect, but "getstatus" only once a second.
+        self.assertEqual(len(server.requests), 8)
         self.assert_on_time(elapsed)
 
     def test_markup_a_thousand_rules_and_late_answers(self):
@@ -312,6 +313,43 @@ class Hostile(CheckCase):
 def status_reply(word, rules, lines):
     return CONNECTIONLESS + word + b"".join(b"\\" + k + b"\\" + v for k, v in rules) + b"\n" + \
         b"".join(line + b"\n" for line in lines)
+
+
+def mvdsv_status(players):
+    """A stand-in for mvdsv's answer to "status": it writes the answer through a buffer that it
+    sends as a packet whenever the next line would not fit, each packet "n" and whole lines of at
+    most 1,340 bytes with the header."""
+    lines = [b"\\maxclients\\32\\*version\\MVDSV 0.36\\deathmatch\\1\\timelimit\\20"
+             b"\\hostname\\Stand-in mvdsv\\map\\dm3\n"]
+    lines += [b'%d %d 12 %d "a rather long player name %d" "base" 4 13\n' % (i + 1, 3 * i, 25 + i, i)
+              for i in range(players)]
+    packets, buffer = [], b""
+    for line in lines:
+        if len(CONNECTIONLESS) + 1 + len(buffer) + len(line) > 1340:
+            packets.append(CONNECTIONLESS + b"n" + buffer)
+            buffer = b""
+        buffer += line
+    return packets + [CONNECTIONLESS + b"n" + buffer]
+
+
+class LongAnswers(CheckCase):
+    def test_a_quakeworld_status_of_24_players_in_two_packets(self):
+        packets = mvdsv_status(24)
+        self.assertEqual(len(packets), 2)
+
+        def behaviour(request):
+            if request != CONNECTIONLESS + b"status\n":
+                return []
+            return [(0, packet, False) for packet in packets]
+
+        server = HostileServer(behaviour)
+        self.addCleanup(server.stop)
+        texts, page, elapsed = self.check("Long", "127.0.0.1", server.port, "mvdsv-24")
+        self.assertRegex(summary(texts), r"^dm3, 24/32 players, \d+ ms \(QuakeWorld\)$")
+        self.assert_on_time(elapsed)
+        for i in range(24):
+            self.assertIn("a rather long player name %d<" % i, page)
+        self.assertNotIn("players listed", page)
 
 
 class HostileDialects(CheckCase):

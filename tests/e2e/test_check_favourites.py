@@ -5,11 +5,12 @@ and one table of every favourite, each with its map and host name or its state; 
 time."""
 
 import os
+import re
 import time
 
 from harness import LOGS, SERVERS_WIN, WORK_DIR, host_path
 from quake_peers import GameServer, free_udp_port
-from server_farm import Farm, host_name, kind
+from server_farm import Farm, host_name, kind, players
 from test_check import CheckCase, server_file, summary
 
 FARM_SIZE = 30
@@ -63,3 +64,40 @@ class EveryFavourite(CheckCase):
         self.assertIn("<td>Real &lt;DP&gt;</td><td>127.0.0.1:%d</td><td>DarkPlaces</td>"
                       "<td>tiny</td>" % server.port, checked[0])
         self.assertIsNone(server.process.poll(), "the server still runs")
+
+
+class AllAtOnce(CheckCase):
+    def test_4096_favourites_that_all_answer_at_once(self):
+        s = self.s
+        count = 4096
+        first = free_port_run(count)
+        log = open(os.path.join(LOGS, "farm-4096.log"), "ab")
+        self.addCleanup(log.close)
+        farm = Farm(first, count, log, all_answer=True)
+        self.addCleanup(farm.stop)
+        s.makedirs(SERVERS_WIN)
+        # The checked server's file joins these in the server directory: 4,096 files in all.
+        for index in range(count - 1):
+            path = os.path.join(host_path(SERVERS_WIN), "farm%04d.tn" % index)
+            with open(path, "wb") as f:
+                f.write(server_file("Farm %04d" % index, "127.0.0.1", first + index))
+        checked = count - 1
+        # With the table of every favourite the page may hold 4 MB.
+        texts, page, elapsed = self.check("Checked", "127.0.0.1", first + checked, "all-4096",
+                                          max_page=4 * 1024 * 1024)
+        farm.stop()
+
+        self.assertRegex(summary(texts), r"^e1m1, %d/8 players, \d+ ms \(NetQuake\)$" %
+                         players(checked))
+        self.assert_on_time(elapsed)
+        self.assertIn("%d of %d servers answered" % (count, count), page)
+        self.assertNotIn("not asked in time", page)
+        self.assertNotIn("no answer", page)
+        self.assertNotIn("more server files were not asked", page)
+        # Nothing is asked again once its answer is in: at most one try after the answered one.
+        self.assertIsNotNone(farm.asked)
+        self.assertEqual(len(farm.asked), count)
+        self.assertEqual(min(farm.asked), 1)
+        self.assertLessEqual(max(farm.asked), 2)
+        pings = sorted(int(p) for p in re.findall(r"<td>(\d+) ms\??</td>", page))
+        print("pings on the table: median %d ms, max %d ms" % (pings[len(pings) // 2], pings[-1]))

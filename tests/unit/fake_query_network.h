@@ -77,6 +77,7 @@ private:
             if (!pending_.empty() && pending_.front().at <= network_.now + timeoutMs) {
                 network_.now = std::max(network_.now, pending_.front().at);
                 Datagram datagram = pending_.front().datagram;
+                datagram.receivedAtMs = pending_.front().at;
                 pending_.erase(pending_.begin());
                 return datagram;
             }

@@ -1,6 +1,7 @@
 // Many game servers behind a fake port on a fake clock: each request reaches its server at once,
 // replies arrive after their delays, a closed port answers with a port-unreachable, and waiting
-// only moves the clock. Names are looked up after a delay, or never.
+// only moves the clock: to the next arrival, or to the end of the wait (with tickUs, to the first
+// timer tick after it, as Windows ends a wait). Names are looked up after a delay, or never.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -49,6 +50,8 @@ public:
 
     NetStatus SendTo(const Endpoint& to, std::string_view packet) override {
         sent.emplace_back(now, to, std::string(packet));
+        open.insert(to);
+        mostOpen = std::max(mostOpen, open.size());
         if (closed.count(to)) {
             Deliver(now + 1, {NetStatus::PortUnreachable, to, {}});
         } else if (const auto server = servers.find(to); server != servers.end()) {
@@ -59,15 +62,31 @@ public:
         return NetStatus::Ok;
     }
     PortDatagram Receive(unsigned timeoutMs) override {
-        if (!pending.empty() && pending.front().first <= now + timeoutMs) {
+        // What comes from a server closed meanwhile never reaches the caller.
+        while (!pending.empty() && !open.count(pending.front().second.from)) {
+            pending.erase(pending.begin());
+        }
+        std::uint64_t end = now + timeoutMs;
+        if (tickUs && timeoutMs > 0) {
+            const std::uint64_t ticks = (end * 1000 + tickUs - 1) / tickUs;
+            end = (ticks * tickUs + 999) / 1000;
+        }
+        if (!pending.empty() && pending.front().first <= end) {
             now = std::max(now, pending.front().first);
             PortDatagram datagram = pending.front().second;
+            datagram.receivedAtMs = pending.front().first;
             pending.erase(pending.begin());
+            ++received;
             return datagram;
         }
-        now += timeoutMs;
+        now = end;
         return {};
     }
+    void Close(const Endpoint& to) override {
+        open.erase(to);
+        ++closes;
+    }
+    std::uint64_t NowMs() override { return now; }
 
     // A datagram the port hands out at `at`, whoever was asked.
     void Deliver(std::uint64_t at, PortDatagram datagram) {
@@ -98,6 +117,11 @@ public:
     std::vector<std::tuple<std::uint64_t, Endpoint, std::string>> sent;
     std::vector<std::pair<std::uint64_t, PortDatagram>> pending;
     int opened = 0;
+    unsigned tickUs = 0;       // when set, waits end only on ticks this long
+    std::set<Endpoint> open;   // servers sent to and not closed since
+    std::size_t mostOpen = 0;  // the most open at once
+    int closes = 0;
+    int received = 0;
 
 private:
     class Handle : public QueryPort {
@@ -107,6 +131,8 @@ private:
             return farm_.SendTo(to, packet);
         }
         PortDatagram Receive(unsigned timeoutMs) override { return farm_.Receive(timeoutMs); }
+        void Close(const Endpoint& to) override { farm_.Close(to); }
+        std::uint64_t NowMs() override { return farm_.NowMs(); }
 
     private:
         FakeServerFarm& farm_;

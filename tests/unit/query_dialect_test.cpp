@@ -60,7 +60,10 @@ TEST(ParseSummaryReply, ReadsEachDialectsSummary) {
          Dialect::Unknown, "", "", 0, 0},
         {"no rules line", kFF + "statusResponse\nhostname\\h\\mapname\\m\n", Dialect::Unknown,
          false, Dialect::Unknown, "", "", 0, 0},
-        {"other word", kFF + "infoResponse\n\\mapname\\m\n", Dialect::Unknown, false,
+        // Too many players for one packet: they are counted, not listed.
+        {"info answer", kFF + "infoResponse\n\\clients\\24\\mapname\\m\\sv_maxclients\\32",
+         Dialect::Unknown, true, Dialect::DarkPlaces, "", "m", 24, 32},
+        {"other word", kFF + "printResponse\n\\mapname\\m\n", Dialect::Unknown, false,
          Dialect::Unknown, "", "", 0, 0},
         {"three bytes of FF", "\xFF\xFF\xFFn\\map\\m\n", Dialect::Unknown, false, Dialect::Unknown,
          "", "", 0, 0},

@@ -131,8 +131,8 @@ TEST_F(ServerQueryTest, AsksForTheServerInfoUpToThreeTimes) {
     const std::vector<ScheduleCase> cases = {
         {"first try", 0, {0}, QueryOutcome::Answered, 20},
         {"second try", 1, {0, 500}, QueryOutcome::Answered, 520},
-        {"third try", 2, {0, 500, 1000}, QueryOutcome::Answered, 1020},
-        {"none", 3, {0, 500, 1000}, QueryOutcome::NoAnswer, 0},
+        {"third try", 2, {0, 500, 1100}, QueryOutcome::Answered, 1120},
+        {"none", 3, {0, 500, 1100}, QueryOutcome::NoAnswer, 0},
     };
     // The same schedule whether the system's waits last their time or end early.
     for (const unsigned wakeEarlyMs : {0u, 70u})
@@ -159,7 +159,7 @@ TEST_F(ServerQueryTest, AsksForTheServerInfoUpToThreeTimes) {
                 EXPECT_EQ(result.address, "127.0.0.1");
             } else {
                 EXPECT_TRUE(summaries.empty()) << c.label;
-                EXPECT_EQ(network.now, 2000u) << c.label;
+                EXPECT_EQ(network.now, 2100u) << c.label;
             }
         }
 }
@@ -211,7 +211,8 @@ TEST_F(ServerQueryTest, RepliesThatCannotBeReadAreAFailureOfTheirOwn) {
     };
     const QueryResult result = QueryServer(network, "h", 1, kDeadline, [](const QueryResult&) {});
     EXPECT_EQ(result.outcome, QueryOutcome::Unreadable);
-    EXPECT_EQ(network.sent.size(), 9u);
+    // "getstatus" goes twice, the second time after darkplaces' second has passed.
+    EXPECT_EQ(network.sent.size(), 8u);
 }
 
 // Slots 0 and 2 of 4 hold players; the server does not answer for slot 1, so that request is

@@ -31,16 +31,23 @@ FakeServerFarm::Server Answering(const std::string& map, int players, unsigned d
 
 class ServerSweepTest : public ::testing::Test {
 protected:
-    // Runs the sweep as a check's wait does, until it is done or `until`.
-    void Run(ServerSweep& sweep, std::uint64_t until = 5000) {
-        for (int rounds = 0; rounds < 100000; ++rounds) {
+    // Runs the sweep as a check's wait does, until it is done or `until`: everything that came
+    // in is taken before the next step. The caller's own work makes each Take `lateMs` late.
+    void Run(ServerSweep& sweep, std::uint64_t until = 5000, unsigned lateMs = 0) {
+        RunOn(farm, now, sweep, until, lateMs);
+    }
+    static void RunOn(FakeServerFarm& farm, std::uint64_t& now, ServerSweep& sweep,
+                      std::uint64_t until, unsigned lateMs = 0) {
+        for (int rounds = 0; rounds < 1000000; ++rounds) {
             const std::uint64_t next = sweep.Step(now);
             if (sweep.Done() || now >= until) {
                 return;
             }
             const std::uint64_t wake = std::min(next, until);
-            const PortDatagram got = farm.Receive(wake > now ? unsigned(wake - now) : 0);
-            sweep.Take(got, now);
+            PortDatagram got = farm.Receive(wake > now ? unsigned(wake - now) : 0);
+            for (; got.status != NetStatus::TimedOut; got = farm.Receive(0)) {
+                sweep.Take(got, now + lateMs);
+            }
         }
         FAIL() << "the sweep never ended";
     }
@@ -96,7 +103,7 @@ TEST_F(ServerSweepTest, EachServerGetsItsOwnOutcome) {
     EXPECT_LE(farm.SendTimes(At(4)).front(), 1220u);
 }
 
-TEST_F(ServerSweepTest, ThreeTriesHalfASecondApartAndNothingAfterAnAnswer) {
+TEST_F(ServerSweepTest, ThreeTriesAndNothingAfterAnAnswer) {
     // Port 2 answers only its second try, 700 ms after the first was sent.
     int asked = 0;
     farm.servers[At(2)] = [&asked](const std::string& request) {
@@ -106,13 +113,24 @@ TEST_F(ServerSweepTest, ThreeTriesHalfASecondApartAndNothingAfterAnAnswer) {
     };
     ServerSweep sweep(farm, farm, {{"127.0.0.1", 1}, {"127.0.0.1", 2}}, "1");
     Run(sweep);
-    EXPECT_EQ(farm.SendTimes(At(1)), (std::vector<std::uint64_t>{1000, 1500, 2000}));
+    EXPECT_EQ(farm.SendTimes(At(1)), (std::vector<std::uint64_t>{1000, 1500, 2100}));
     EXPECT_EQ(farm.SendTimes(At(2)), (std::vector<std::uint64_t>{1000, 1500}));
-    // The silent server's last wait ends 2 s after its first try; then the sweep is done.
-    EXPECT_EQ(now, 3000u);
+    // "getstatus" goes again only after darkplaces' second has passed.
+    std::vector<std::uint64_t> getstatus;
+    for (const auto& [at, to, packet] : farm.sent) {
+        if (to == At(1) && packet.find("getstatus") != std::string::npos) {
+            getstatus.push_back(at);
+        }
+    }
+    EXPECT_EQ(getstatus, (std::vector<std::uint64_t>{1000, 2100}));
+    // The silent server's last wait ends 2.1 s after its first try; then the sweep is done, and
+    // no socket is left in the wait.
+    EXPECT_EQ(now, 3100u);
+    EXPECT_TRUE(farm.open.empty());
     EXPECT_EQ(sweep.Status(0).state, FavouriteState::NoAnswer);
-    // Timed from the try it answered, the latest.
+    // Timed from the latest try; a NetQuake answer cannot say which one it answers.
     EXPECT_EQ(sweep.Status(1).pingMs, 200u);
+    EXPECT_TRUE(sweep.Status(1).pingUnsure);
 }
 
 TEST_F(ServerSweepTest, RepliesCountForTheServerTheyCameFrom) {
@@ -148,39 +166,95 @@ TEST_F(ServerSweepTest, OneServerIsAskedOnceWhateverNamesItAndTheExcludedOneNeve
     EXPECT_EQ(sweep.Answered(), 3u);
 }
 
-TEST_F(ServerSweepTest, SendsArePacedAndEveryServerIsAskedSoon) {
+// Windows ends a wait only on a timer tick (15.625 ms by default); pace and pings must not care.
+TEST_F(ServerSweepTest, OnEitherClockEverySilentServerGetsItsTriesWithinTheBoundAndThePace) {
+    for (const unsigned tickUs : {0u, 15625u}) {
+        SCOPED_TRACE(tickUs);
+        std::uint64_t clock = 1000;
+        FakeServerFarm farm(clock);
+        farm.tickUs = tickUs;
+        std::vector<SweepTarget> targets;
+        for (std::uint16_t port = 1; port <= 4096; ++port) {
+            targets.push_back({"127.0.0.1", port});
+        }
+        ServerSweep sweep(farm, farm, targets, "1");
+        RunOn(farm, clock, sweep, 1000 + 5000);
+        EXPECT_TRUE(sweep.Done());
+        std::map<Endpoint, std::vector<std::uint64_t>> tries;
+        for (std::uint16_t port = 1; port <= 4096; ++port) {
+            tries[At(port)] = farm.SendTimes(At(port));
+        }
+        for (const auto& [to, times] : tries) {
+            ASSERT_EQ(times.size(), kSummaryTries) << to.port;
+            EXPECT_LT(times.back(), 1000u + 4500) << to.port;
+        }
+        EXPECT_LE(farm.mostOpen, ServerSweep::kMaxInFlight);
+        EXPECT_TRUE(farm.open.empty());
+        // However the waits end, no stretch of time sends more than the bucket holds and earns.
+        std::vector<std::uint64_t> times;
+        for (const auto& [at, to, packet] : farm.sent) {
+            times.push_back(at);
+        }
+        for (const std::uint64_t window : {1u, 16u, 100u}) {
+            const std::uint64_t allowed =
+                ServerSweep::kMaxBurst + window * ServerSweep::kPacedSends / ServerSweep::kPaceMs;
+            for (std::size_t i = 0, j = 0; i < times.size(); ++i) {
+                while (times[j] + window <= times[i]) {
+                    ++j;
+                }
+                ASSERT_LE(i - j + 1, allowed) << "window " << window << " at " << times[i];
+            }
+        }
+    }
+}
+
+TEST_F(ServerSweepTest, OnWindowsClockEveryAnswerIsTimedOnArrival) {
+    farm.tickUs = 15625;
     std::vector<SweepTarget> targets;
     for (std::uint16_t port = 1; port <= 4096; ++port) {
         targets.push_back({"127.0.0.1", port});
+        if (port % 4 == 0) {
+            farm.servers[At(port)] = Answering("e1m1", 1, 3 + port % 29);
+        }
     }
     ServerSweep sweep(farm, farm, targets, "1");
-    Run(sweep, 2000);
-    std::map<Endpoint, std::uint64_t> first;
-    for (const auto& [at, to, packet] : farm.sent) {
-        first.emplace(to, at);
+    // Each datagram is handed in 9 ms after it came, as a busy wait would.
+    Run(sweep, 1000 + 5000, 9);
+    sweep.Finish();
+    EXPECT_EQ(sweep.Answered(), 1024u);
+    for (std::uint16_t port = 4; port <= 4096; port += 4) {
+        const FavouriteStatus& status = sweep.Status(port - 1);
+        ASSERT_EQ(status.state, FavouriteState::Answered) << port;
+        EXPECT_EQ(status.pingMs, 3u + port % 29) << port;
+        EXPECT_FALSE(status.pingUnsure);
+        EXPECT_EQ(farm.SendTimes(At(port)).size(), 1u) << port;
     }
-    EXPECT_EQ(first.size(), targets.size());
-    // No more packets in any pace slice than the pace allows.
-    std::map<std::uint64_t, unsigned> perMs;
+}
+
+TEST_F(ServerSweepTest, ServersAddedLaterJoinTheScheduleInTheirOwnDialects) {
+    farm.servers[At(1)] = Answering("first", 1);
+    farm.servers[At(2)] = Answering("later", 2);
+    ServerSweep sweep(farm, farm, {{"127.0.0.1", 1}}, "1");
+    Run(sweep);
+    EXPECT_TRUE(sweep.Done());
+    now = 1300;
+    // Found by then: one asked in NetQuake's dialect only, one in QuakeWorld's only.
+    sweep.Add({{"127.0.0.1", 2, 1u << 0}, {"127.0.0.1", 3, 1u << 2}});
+    EXPECT_FALSE(sweep.Done());
+    Run(sweep);
+    ASSERT_EQ(sweep.Count(), 3u);
+    EXPECT_EQ(sweep.Status(1).server.map, "later");
+    EXPECT_EQ(farm.SendTimes(At(2)), (std::vector<std::uint64_t>{1300}));
+    const std::string ff = "\xFF\xFF\xFF\xFF";
     for (const auto& [at, to, packet] : farm.sent) {
-        ++perMs[at];
-    }
-    for (const auto& [at, count] : perMs) {
-        unsigned inSlice = 0;
-        for (auto it = perMs.lower_bound(at);
-             it != perMs.end() && it->first < at + ServerSweep::kPaceMs; ++it) {
-            inSlice += it->second;
+        if (to == At(2)) {
+            EXPECT_EQ(static_cast<unsigned char>(packet.at(0)), 0x80);
         }
-        EXPECT_LE(inSlice, ServerSweep::kPacedSends) << "at " << at;
+        if (to == At(3)) {
+            EXPECT_EQ(packet, ff + "status\n");
+        }
     }
-    // Paced, 4,096 first tries of a packet per dialect each still leave within 0.8 s.
-    const std::size_t triesPerSlice = ServerSweep::kPacedSends / SummaryDialectCount();
-    std::uint64_t last = 0;
-    for (const auto& [to, at] : first) {
-        last = std::max(last, at);
-    }
-    EXPECT_LE(last, 1000u + (4096 + triesPerSlice - 1) / triesPerSlice * ServerSweep::kPaceMs);
-    EXPECT_LE(last, 1800u);
+    EXPECT_EQ(farm.SendTimes(At(3)).size(), kSummaryTries);
 }
 
 TEST_F(ServerSweepTest, TheTimeUpEndsEveryOneWithWhatItCameTo) {
@@ -205,11 +279,20 @@ TEST_F(ServerSweepTest, EveryDialectIsAskedAndTheAnswerTellsWhichOneTheServerSpe
                "\\dp\\challenge\\" +
                challenge + "\n7 12 \"^1Ran\"\n";
     };
-    // Port 1 answers getstatus with its challenge, port 2 with another one, port 3 in QuakeWorld.
-    farm.servers[At(1)] = [&](const std::string& request) {
+    // Port 1 answers getstatus with its challenge, port 2 with another one, port 3 in QuakeWorld,
+    // port 4 with none at all (as FTE does): the server its socket is bound to answered.
+    const auto echoing = [&](const std::string& request) {
+        const std::size_t at = request.find("getstatus ");
+        return at == std::string::npos
+                   ? std::vector<FarmReply>()
+                   : std::vector<FarmReply>{{10, getstatus(request.substr(at + 10))}};
+    };
+    farm.servers[At(1)] = echoing;
+    farm.servers[At(4)] = [ff](const std::string& request) {
         return request.find("getstatus") == std::string::npos
                    ? std::vector<FarmReply>()
-                   : std::vector<FarmReply>{{10, getstatus("tarnel42")}};
+                   : std::vector<FarmReply>{
+                         {12, ff + "statusResponse\n\\sv_maxclients\\4\\mapname\\fte1\n"}};
     };
     farm.servers[At(2)] = [&](const std::string& request) {
         return request.find("getstatus") == std::string::npos
@@ -223,16 +306,20 @@ TEST_F(ServerSweepTest, EveryDialectIsAskedAndTheAnswerTellsWhichOneTheServerSpe
                          {10, ff + "n\\maxclients\\24\\hostname\\qw\\map\\e2m1\n" +
                                   std::string(1, '\0')}};
     };
-    ServerSweep sweep(farm, farm, {{"127.0.0.1", 1}, {"127.0.0.1", 2}, {"127.0.0.1", 3}},
+    ServerSweep sweep(farm, farm,
+                      {{"127.0.0.1", 1}, {"127.0.0.1", 2}, {"127.0.0.1", 3}, {"127.0.0.1", 4}},
                       "tarnel42");
     Run(sweep);
-    // Each try sends a request per dialect, to each server.
-    EXPECT_EQ(farm.sent.size(), (1 + 3 + 1) * SummaryDialectCount());
+    // Each try sends a request per dialect, to each server; "getstatus" once a second at most.
+    EXPECT_EQ(farm.sent.size(), (1 + 3 + 1 + 1) * SummaryDialectCount() - 1);
     EXPECT_EQ(sweep.Status(0).dialect, "DarkPlaces");
     EXPECT_EQ(sweep.Status(0).server.map, "dm2");
     EXPECT_EQ(sweep.Status(1).state, FavouriteState::UnreadableReply);
     EXPECT_EQ(sweep.Status(2).dialect, "QuakeWorld");
     EXPECT_EQ(sweep.Status(2).server.map, "e2m1");
+    EXPECT_EQ(sweep.Status(3).server.map, "fte1");
+    EXPECT_EQ(sweep.Status(3).pingMs, 12u);
+    EXPECT_FALSE(sweep.Status(3).pingUnsure);
 }
 
 }  // namespace

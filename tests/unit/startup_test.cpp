@@ -104,7 +104,7 @@ std::vector<std::string> Bind(int key) {
 }
 const std::string kStatusPage = "file://C:\\servers\\status.html";
 
-// The fake network's server does not answer: the three tries take 2 s of the 5 s pause, then the
+// The fake network's server does not answer: the three tries take 2.1 s of the 5 s pause, then the
 // status page and the favourites page are written.
 const std::vector<std::string> kCheckWithoutAnswer = {"status window",
                                                       "status: Checking 10.0.0.1:26001..",
@@ -113,7 +113,7 @@ const std::vector<std::string> kCheckWithoutAnswer = {"status window",
                                                       "messages",
                                                       "create: C:\\servers\\status.htm~",
                                                       kPage,
-                                                      "pause 3000",
+                                                      "pause 2900",
                                                       "status: Closing tarnel..",
                                                       "messages",
                                                       "end"};

@@ -6,8 +6,11 @@
 #include "platform/win32/win32_query_network.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "core/ipv4_address.h"
+#include "platform/win32/performance_clock.h"
 #include "platform/win32/winsock_calls.h"
 
 namespace tarnel {
@@ -47,6 +50,7 @@ public:
         FD_SET(socket_, &failed);
         timeval timeout = {long(timeoutMs / 1000), long(timeoutMs % 1000 * 1000)};
         const int ready = ws_.wait(0, &readable, nullptr, &failed, &timeout);
+        const std::uint64_t at = PerformanceMs();
         if (ready == 0) {
             return {NetStatus::TimedOut, {}};
         }
@@ -73,10 +77,10 @@ public:
             if (error != WSAEMSGSIZE) {
                 return {StatusOfSocketError(error), {}};
             }
-            return {NetStatus::Ok, packet};
+            return {NetStatus::Ok, packet, at};
         }
         packet.resize(std::size_t(got));
-        return {NetStatus::Ok, packet};
+        return {NetStatus::Ok, packet, at};
     }
 
 private:
@@ -154,6 +158,28 @@ bool WaitAnswering(HANDLE thread, unsigned timeoutMs) {
     }
 }
 
+// A socket bound to the peer: replies from any other address or port never reach the query.
+QueryConnection ConnectTo(const WinsockCalls& ws, sockaddr_in address, std::uint16_t port) {
+    QueryConnection connection;
+    address.sin_port = u_short((port >> 8) | ((port & 0xFF) << 8));
+    const SOCKET handle = ws.openSocket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    if (handle == INVALID_SOCKET) {
+        return connection;
+    }
+    auto socket = std::make_unique<Win32QuerySocket>(ws, handle);
+    if (ws.connectSocket(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
+        SOCKET_ERROR) {
+        connection.result = StatusOfSocketError(ws.lastError()) == NetStatus::NetworkUnreachable
+                                ? QueryConnection::Result::NetworkUnreachable
+                                : QueryConnection::Result::Failed;
+        return connection;
+    }
+    connection.result = QueryConnection::Result::Connected;
+    connection.socket = std::move(socket);
+    connection.address = AddressText(address.sin_addr);
+    return connection;
+}
+
 }  // namespace
 
 QueryConnection Win32QueryNetwork::Connect(const std::string& host, std::uint16_t port,
@@ -170,6 +196,16 @@ QueryConnection Win32QueryNetwork::Connect(const std::string& host, std::uint16_
     auto resolution = std::make_shared<Resolution>();
     resolution->ws = ws;
     resolution->host = host;
+    resolution->address.sin_family = AF_INET;
+    // A numeric address is read as every other reading of a server file reads it (decimal, leading
+    // zeros read past), never by the resolver, which may take them for octal.
+    if (const std::optional<std::uint32_t> numeric = ParseIpv4(host)) {
+        auto* bytes = reinterpret_cast<unsigned char*>(&resolution->address.sin_addr);
+        for (int i = 0; i < 4; ++i) {
+            bytes[i] = static_cast<unsigned char>(*numeric >> (24 - 8 * i));
+        }
+        return ConnectTo(*ws, resolution->address, port);
+    }
     auto* share = new std::shared_ptr<Resolution>(resolution);
     const HANDLE thread = CreateThread(nullptr, 0, Resolve, share, 0, nullptr);
     if (!thread) {
@@ -190,39 +226,11 @@ QueryConnection Win32QueryNetwork::Connect(const std::string& host, std::uint16_
         connection.result = QueryConnection::Result::UnknownHost;
         return connection;
     }
-    sockaddr_in address = resolution->address;
-    address.sin_port = u_short((port >> 8) | ((port & 0xFF) << 8));
-    const SOCKET handle = ws->openSocket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-    if (handle == INVALID_SOCKET) {
-        return connection;
-    }
-    auto socket = std::make_unique<Win32QuerySocket>(*ws, handle);
-    // Bound to the peer: replies from any other address or port never reach the query.
-    if (ws->connectSocket(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
-        SOCKET_ERROR) {
-        connection.result = StatusOfSocketError(ws->lastError()) == NetStatus::NetworkUnreachable
-                                ? QueryConnection::Result::NetworkUnreachable
-                                : QueryConnection::Result::Failed;
-        return connection;
-    }
-    connection.result = QueryConnection::Result::Connected;
-    connection.socket = std::move(socket);
-    connection.address = AddressText(address.sin_addr);
-    return connection;
+    return ConnectTo(*ws, resolution->address, port);
 }
 
-// The performance counter: the tick count moves in 10-16 ms steps on Windows, too coarse for a
-// ping on a LAN.
 std::uint64_t Win32QueryNetwork::NowMs() {
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    if (frequency_ == 0) {
-        LARGE_INTEGER frequency;
-        QueryPerformanceFrequency(&frequency);
-        frequency_ = std::uint64_t(frequency.QuadPart);
-    }
-    const auto ticks = std::uint64_t(counter.QuadPart);
-    return ticks / frequency_ * 1000 + ticks % frequency_ * 1000 / frequency_;
+    return PerformanceMs();
 }
 
 }  // namespace tarnel

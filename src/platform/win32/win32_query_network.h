@@ -11,9 +11,6 @@ public:
     QueryConnection Connect(const std::string& host, std::uint16_t port,
                             unsigned timeoutMs) override;
     std::uint64_t NowMs() override;
-
-private:
-    std::uint64_t frequency_ = 0;  // of the performance counter, per second
 };
 
 }  // namespace tarnel

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/ipv4_address.h"
+#include "platform/win32/performance_clock.h"
 #include "platform/win32/winsock_calls.h"
 
 namespace tarnel {
@@ -46,6 +47,18 @@ public:
         }
         return NetStatus::Ok;
     }
+
+    void Close(const Endpoint& to) override {
+        const auto known = sockets_.find(to);
+        if (known == sockets_.end()) {
+            return;
+        }
+        calls_.closeSocket(known->second);
+        peers_.erase(known->second);
+        sockets_.erase(known);
+    }
+
+    std::uint64_t NowMs() override { return PerformanceMs(); }
 
     PortDatagram Receive(unsigned timeoutMs) override {
         if (ready_.empty()) {
@@ -93,7 +106,9 @@ private:
         return NetStatus::Ok;
     }
 
-    // One packet or failure of every socket that has one goes into the ready queue.
+    // One packet or failure of every socket that has one goes into the ready queue, each stamped
+    // with the moment the wait saw it. Only open sockets are waited on: a server done with has
+    // left the wait, so its cost follows the servers still asked, not all those ever asked.
     void WaitForAny(unsigned timeoutMs) {
         FD_ZERO(readable_.get());
         FD_ZERO(failed_.get());
@@ -110,6 +125,7 @@ private:
         if (calls_.wait(0, readable_.get(), nullptr, failed_.get(), &timeout) <= 0) {
             return;
         }
+        const std::uint64_t at = PerformanceMs();
         std::set<SOCKET> done;
         // Wine flags a port-unreachable only as a failure, kept for SO_ERROR.
         for (u_int i = 0; i < failed_->fd_count; ++i) {
@@ -119,32 +135,32 @@ private:
             if (calls_.socketOption(handle, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error),
                                     &size) == 0 &&
                 error != 0) {
-                ready_.push_back({StatusOfSocketError(error), peers_[handle], {}});
+                ready_.push_back({StatusOfSocketError(error), peers_[handle], {}, at});
                 done.insert(handle);
             }
         }
         for (u_int i = 0; i < readable_->fd_count; ++i) {
             const SOCKET handle = readable_->fd_array[i];
             if (!done.count(handle)) {
-                ReceiveFrom(handle);
+                ReceiveFrom(handle, at);
             }
         }
     }
 
-    void ReceiveFrom(SOCKET handle) {
+    void ReceiveFrom(SOCKET handle, std::uint64_t at) {
         buffer_.resize(kMaxPacket);
         const int got = calls_.receivePacket(handle, &buffer_[0], kMaxPacket, 0);
         if (got == SOCKET_ERROR) {
             const int error = calls_.lastError();
             // Larger than any reply: the cut packet it is, which no reply matches.
             if (error != WSAEMSGSIZE) {
-                ready_.push_back({StatusOfSocketError(error), peers_[handle], {}});
+                ready_.push_back({StatusOfSocketError(error), peers_[handle], {}, at});
                 return;
             }
         } else {
             buffer_.resize(std::size_t(got));
         }
-        ready_.push_back({NetStatus::Ok, peers_[handle], buffer_});
+        ready_.push_back({NetStatus::Ok, peers_[handle], buffer_, at});
     }
 
     const WinsockCalls& calls_;
@@ -156,8 +172,9 @@ private:
     std::string buffer_;
 };
 
-// Names looked up one after the other on one thread, the results kept for the program's run.
-// Never destroyed: a lookup the system holds for seconds may outlast the check.
+// Names looked up on a few threads at once, in the order asked (the checked server's first), the
+// results kept for the program's run. Never destroyed: a lookup the system holds for seconds may
+// outlast the check.
 class NameLookups {
 public:
     NameLookups() { InitializeCriticalSection(&lock_); }
@@ -170,13 +187,14 @@ public:
             result = found->second;
         } else if (asked_.insert(name).second) {
             queue_.push_back(name);
-            if (!running_) {
-                calls_ = &calls;
+            calls_ = &calls;
+            if (running_ < kThreads && running_ < queue_.size()) {
                 HANDLE thread = CreateThread(nullptr, 0, Run, this, 0, nullptr);
-                running_ = thread != nullptr;
                 if (thread) {
+                    ++running_;
                     CloseHandle(thread);
-                } else {
+                } else if (running_ == 0) {
+                    queue_.pop_back();
                     result.result = HostLookup::Result::Failed;
                     results_[name] = result;
                 }
@@ -196,7 +214,7 @@ private:
         for (;;) {
             EnterCriticalSection(&lock_);
             if (queue_.empty()) {
-                running_ = false;
+                --running_;
                 LeaveCriticalSection(&lock_);
                 return;
             }
@@ -226,7 +244,7 @@ private:
                              std::uint32_t(bytes[2]) << 8 | bytes[3];
             calls_->freeAddrInfo(found);
         } else {
-            result.result = error == WSATRY_AGAIN ? HostLookup::Result::Failed
+            result.result = error == WSATRY_AGAIN ? HostLookup::Result::TryLater
                                                   : HostLookup::Result::UnknownHost;
         }
         return result;
@@ -237,7 +255,9 @@ private:
     std::map<std::string, HostLookup> results_;
     std::set<std::string> asked_;
     std::deque<std::string> queue_;
-    bool running_ = false;
+    std::size_t running_ = 0;  // threads
+    // A small pool: several slow names at once, without a thread per favourite.
+    static constexpr std::size_t kThreads = 4;
 };
 
 }  // namespace
