@@ -1,6 +1,6 @@
 ; The program's Start-menu group, the one the program's Add command makes through Program Manager:
-; the setup puts the program's own shortcut there, and the uninstaller removes the group's
-; shortcuts that point at this installed program.
+; the setup puts the program's own shortcut and the one that finds servers there, and the
+; uninstaller removes the group's shortcuts that point at this installed program.
 
 ; The group and the titles of its items, as the program's Add command names them.
 !define GROUP "Tarnel"
@@ -8,14 +8,19 @@
 !define WEB_ITEM "Tarnel web"
 !define FAVOURITES_ITEM "Tarnel favourites"
 !define FAVOURITES_PAGE "\favourites.html"
+; The setup's own second item: the program's road that finds public servers.
+!define FIND_ITEM "Find Quake Servers"
 
-!macro AddProgramShortcut
-  CreateDirectory "$SMPROGRAMS\${GROUP}"
+!macro AddProgramShortcuts
+  Push "$SMPROGRAMS\${GROUP}"
+  Call MakeFolder
+  Pop $0
   CreateShortCut "$SMPROGRAMS\${GROUP}\${PROGRAM_ITEM}.lnk" "$INSTDIR\tarnel.exe"
+  CreateShortCut "$SMPROGRAMS\${GROUP}\${FIND_ITEM}.lnk" "$INSTDIR\tarnel.exe" "/B"
 !macroend
 
 ; Puts the path a shortcut points at into OUT, or "" when it cannot be read, through the shell's
-; own link object (IShellLinkW, loaded through IPersistFile).
+; own link object (IShellLinkW, loaded through IPersistFile), whatever characters the path holds.
 !macro ShortcutTarget LINK OUT
   Push "${LINK}"
   Call un.ShortcutTarget
@@ -28,6 +33,7 @@ Function un.ShortcutTarget
   Push $R2 ; its file interface
   Push $R3 ; a result code
   Push $R4 ; the target read
+  Push $R5 ; a result
   StrCpy $R4 ""
   System::Call "ole32::CoInitialize(p 0) i .R3"
   System::Call "ole32::CoCreateInstance(g '{00021401-0000-0000-C000-000000000046}', p 0, i 1, \
@@ -38,10 +44,15 @@ Function un.ShortcutTarget
       ; IPersistFile::Load, for reading
       System::Call "$R2->5(w R0, i 0) i .R3"
       ${If} $R3 = 0
-        ; IShellLinkW::GetPath
-        System::Call "$R1->3(w .R4, i ${NSIS_MAX_STRLEN}, p 0, i 0) i .R3"
-        ${If} $R3 <> 0
-          StrCpy $R4 ""
+        ; IShellLinkW::GetIDList: the item list holds each name in Unicode, where the path that
+        ; GetPath may answer from can be the ANSI one (Wine's, for a name outside the code page).
+        System::Call "$R1->4(*p .R3) i .R5"
+        ${If} $R5 = 0
+          System::Call "shell32::SHGetPathFromIDListW(p R3, w .R4) i .R5"
+          System::Call "ole32::CoTaskMemFree(p R3)"
+          ${If} $R5 = 0
+            StrCpy $R4 ""
+          ${EndIf}
         ${EndIf}
       ${EndIf}
       System::Call "$R2->2()"
@@ -50,6 +61,7 @@ Function un.ShortcutTarget
   ${EndIf}
   System::Call "ole32::CoUninitialize()"
   StrCpy $R0 $R4
+  Pop $R5
   Pop $R4
   Pop $R3
   Pop $R2
@@ -57,10 +69,10 @@ Function un.ShortcutTarget
   Exch $R0
 FunctionEnd
 
-; The program's and its web shortcut go when they point into this installation; the favourites
-; page's (which points at the user's server directory) goes with them, as part of the program's
-; group; the group goes when nothing else is left in it. A group made by another copy of the
-; program stays whole.
+; The program's, the finder's and the web shortcut go when they point into this installation; the
+; favourites page's (which points at the user's server directory) goes with them, as part of the
+; program's group; the group goes when nothing else is left in it. A group made by another copy of
+; the program stays whole.
 Function un.RemoveProgramShortcuts
   Push $0
   Push $1
@@ -68,6 +80,11 @@ Function un.RemoveProgramShortcuts
   !insertmacro ShortcutTarget "$SMPROGRAMS\${GROUP}\${PROGRAM_ITEM}.lnk" $0
   ${If} $0 == "$INSTDIR\tarnel.exe"
     Delete "$SMPROGRAMS\${GROUP}\${PROGRAM_ITEM}.lnk"
+    StrCpy $1 "yes"
+  ${EndIf}
+  !insertmacro ShortcutTarget "$SMPROGRAMS\${GROUP}\${FIND_ITEM}.lnk" $0
+  ${If} $0 == "$INSTDIR\tarnel.exe"
+    Delete "$SMPROGRAMS\${GROUP}\${FIND_ITEM}.lnk"
     StrCpy $1 "yes"
   ${EndIf}
   !insertmacro ShortcutTarget "$SMPROGRAMS\${GROUP}\${WEB_ITEM}.lnk" $0

@@ -32,10 +32,65 @@ SetCompressor /SOLID lzma
 !define UNINSTALL_KEY "${UNINSTALL_LIST}\Tarnel"
 !define UNINSTALLER "uninstall.exe"
 
+; Exit codes besides NSIS's own (1: cancelled by the user, 2: stopped by an error), as the README
+; lists them.
+!define EXIT_FOLDER_TAKEN 3
+!define EXIT_PROGRAM_RUNNING 4
+!define EXIT_NOT_WRITTEN 5
+!define EXIT_INSTALLED_ELSEWHERE 6
+
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"
+
+; Ends the setup or the uninstaller with CODE, after saying why (in a box unless silent).
+!macro Refuse CODE TEXT
+  SetErrorLevel ${CODE}
+  DetailPrint "${TEXT}"
+  MessageBox MB_OK|MB_ICONSTOP "${TEXT}" /SD IDOK
+  Abort
+!macroend
+
+; Puts TEXT into OUT with each character that cmd reads as its own outside quotes escaped by ^.
+!macro CmdEscaped TEXT OUT
+  Push "${TEXT}"
+  Call CmdEscaped
+  Pop ${OUT}
+!macroend
+
+Function CmdEscaped
+  Exch $R0
+  Push $R1
+  Push $R2
+  Push $R3
+  StrCpy $R1 ""
+  StrCpy $R2 0
+  ${Do}
+    StrCpy $R3 $R0 1 $R2
+    ${If} $R3 == ""
+      ${ExitDo}
+    ${EndIf}
+    ${If} $R3 == "&"
+    ${OrIf} $R3 == "|"
+    ${OrIf} $R3 == "<"
+    ${OrIf} $R3 == ">"
+    ${OrIf} $R3 == "^"
+      StrCpy $R1 "$R1^"
+    ${EndIf}
+    StrCpy $R1 "$R1$R3"
+    IntOp $R2 $R2 + 1
+  ${Loop}
+  StrCpy $R0 $R1
+  Pop $R3
+  Pop $R2
+  Pop $R1
+  Exch $R0
+FunctionEnd
+
+!include "install_record.nsh"
 !include "program_files.nsh"
+!include "install_folder.nsh"
+!include "running_program.nsh"
 !include "start_menu.nsh"
 
 Name "${PRODUCT} ${VERSION}"
@@ -57,6 +112,7 @@ BrandingText "${PRODUCT} ${VERSION}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\tarnel.exe"
 !define MUI_FINISHPAGE_NOREBOOTSUPPORT
 
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE LeaveDirectoryPage
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -75,10 +131,78 @@ BrandingText "${PRODUCT} ${VERSION}"
   ${EndIf}
 !macroend
 
+; A folder the setup may not take, or a running program, keeps the user on the page.
+Function LeaveDirectoryPage
+  Call ChooseInstallFolder
+  Pop $0
+  ${If} $0 != 0
+    MessageBox MB_OK|MB_ICONEXCLAMATION $RefusalText
+    Abort
+  ${EndIf}
+  Call AskToCloseProgram
+  Pop $0
+  ${If} $0 != "closed"
+    Abort
+  ${EndIf}
+FunctionEnd
+
+; The quiet uninstall command is for callers that wait for it (package managers, scripts). Run
+; bare, the uninstaller copies itself to the temporary folder, starts the copy and ends at once;
+; so the command makes that copy itself and runs it in the foreground (_?= names the folder and
+; keeps the copy from copying itself again), through cmd, which waits for it and hands on its exit
+; code. Outside the quotes cmd reads & | < > ^ as its own: those are escaped.
+!macro WriteEntry
+  !insertmacro CmdEscaped "$INSTDIR" $0
+  StrCpy $1 "%TEMP%\${PRODUCT}-${UNINSTALLER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\tarnel.exe"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" \
+      '"$SYSDIR\cmd.exe" /d /s /c "copy /y "$INSTDIR\${UNINSTALLER}" "$1" >nul && "$1" /S _?=$0"'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+!macroend
+
+; Nothing is written before the folder and the program are checked (a silent setup has no pages,
+; so the checks run here again). Then the entry comes first, so that whatever the setup writes is
+; listed and can be uninstalled even when the setup stops half-way; the version comes last, once
+; the new files are in place.
 Section "Tarnel"
+  Call ChooseInstallFolder
+  Pop $0
+  ${If} $0 != 0
+    !insertmacro Refuse $0 $RefusalText
+  ${EndIf}
+  Call AskToCloseProgram
+  Pop $0
+  ${If} $0 != "closed"
+    !insertmacro Refuse ${EXIT_PROGRAM_RUNNING} "Tarnel is running from $INSTDIR; nothing was installed."
+  ${EndIf}
+
+  ; An entry whose install is gone (its folder deleted by hand) is not carried over.
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != "$INSTDIR"
+    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ${EndIf}
+  !insertmacro WriteEntry
+
+  Push $INSTDIR
+  Call MakeFolder
+  Pop $0
+  ${If} $0 != ""
+    !insertmacro Refuse ${EXIT_NOT_WRITTEN} "The folder $0 could not be made."
+  ${EndIf}
   SetOutPath "$INSTDIR"
+  SetOverwrite try
   !insertmacro ForEachProgramFile InstallFile
+  ClearErrors
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+  ${If} ${Errors}
+    !insertmacro Refuse ${EXIT_NOT_WRITTEN} "$INSTDIR\${UNINSTALLER} could not be written."
+  ${EndIf}
+  !insertmacro RecordFile "${UNINSTALLER}"
 
   ; The file type and the scheme come from the program's own table, naming the installed program.
   !insertmacro RunProgram "/register" $0
@@ -86,25 +210,28 @@ Section "Tarnel"
     DetailPrint "The file type could not be registered (exit code $0); the program registers it again at every start."
   ${EndIf}
 
-  !insertmacro AddProgramShortcut
+  !insertmacro AddProgramShortcuts
 
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\tarnel.exe"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
-  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
-  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
 SectionEnd
+
+; The uninstaller checks that the program is closed before anything changes.
+Function un.onInit
+  Call un.AskToCloseProgram
+  Pop $0
+  ${If} $0 != "closed"
+    SetErrorLevel ${EXIT_PROGRAM_RUNNING}
+    Quit
+  ${EndIf}
+FunctionEnd
 
 ; The registration goes first, while the program is there to tell what is still its own; the
 ; uninstall entry goes last, so that an uninstall cut short can be started again. The server
 ; directory, tarnel.ini, tnstat.ini and Quake's scripts are the user's and stay; so does any file
-; of the user's in the program folder, and with it the folder.
+; in the program folder that the record does not list or that changed since, and with it the
+; folder.
 Section "Uninstall"
   !insertmacro RunProgram "/unregister" $0
   ${If} $0 != "0"
@@ -112,14 +239,8 @@ Section "Uninstall"
   ${EndIf}
 
   Call un.RemoveProgramShortcuts
-
-  !insertmacro ForEachProgramFile un.RemoveFile
-  Delete "$INSTDIR\${UNINSTALLER}"
-  RMDir "$INSTDIR"
-  ; The user's folder of programs, which the setup made when Tarnel was the first one there.
-  ${If} "$INSTDIR" == "${PROGRAMS}\${PRODUCT}"
-    RMDir "${PROGRAMS}"
-  ${EndIf}
+  Call un.RemoveRecordedFiles
+  Call un.RemoveRecordedFolders
 
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   ; The setup made the list's key when this user had no other entry.

@@ -3,11 +3,14 @@ machine runs no 32-bit code): installed silently for the current user, the progr
 installed folder, then removed by its uninstaller, which leaves the registry as it found it and
 keeps the user's data."""
 
+import getpass
 import glob
 import os
+import re
 import shutil
 import sys
 import tempfile
+import time
 
 from harness import (DRIVE_C, SERVERS_WIN, SOURCE_DIR, Case, child, host_path, run_wine,
                      win_path)
@@ -31,13 +34,18 @@ REGISTRATION_KEYS = [".tn", "Tarnel.server", "tarnel",
 OPEN_COMMAND = "HKEY_LOCAL_MACHINE\\Software\\Classes\\Tarnel.server\\shell\\Open\\Command"
 SCRIPTS_WIN = "C:\\tn\\quake\\id1\\"
 VALID_SERVER = b"Deathmatch\r\n127.0.0.1\r\n26000\r\n"
+# The setup's exit codes, as the README lists them.
+FOLDER_TAKEN = 3
+PROGRAM_RUNNING = 4
+SHORTCUTS = ["Find Quake Servers.lnk", "Tarnel v2.0.lnk"]
+# Folders of the table below that the setup may make, removed before and after each case.
+MADE_ROOTS = ["C:\\tn\\Games", "C:\\Games\u4e2d", "C:\\A",
+              "C:\\Program Files\\Jeux \u00c9t\u00e9 \u00fc\u4e2d [1], x", "C:\\users\\Zo\u00eb"]
 
 
 def user_folder(*parts):
-    """A host path in the prefix's user profile (the one user Wine made, not Public)."""
-    [profile] = [p for p in glob.glob(os.path.join(DRIVE_C, "users", "*"))
-                 if os.path.basename(p) != "Public" and not os.path.islink(p)]
-    return os.path.join(profile, *parts)
+    """A host path in the prefix's user profile (the one Wine made, named after the host's user)."""
+    return os.path.join(DRIVE_C, "users", getpass.getuser(), *parts)
 
 
 def default_folder():
@@ -45,19 +53,10 @@ def default_folder():
     return user_folder("AppData", "Local", "Programs", "Tarnel")
 
 
-def uninstaller_copies_running():
-    """The uninstaller's copies still running: NSIS runs the uninstaller from a copy in a "~nsu"
-    folder of the temporary folder (which stays until the next start of Windows)."""
-    running = []
-    for cmdline in glob.glob("/proc/[0-9]*/cmdline"):
-        try:
-            with open(cmdline, "rb") as f:
-                program = f.read().split(b"\0")[0]
-        except OSError:
-            continue
-        if b"\\~nsu" in program:
-            running.append(program)
-    return running
+def reg_text(data):
+    """A string value as `reg export` writes it ("..." with \\ and \" escaped), unescaped."""
+    assert data.startswith('"') and data.endswith('"'), data
+    return re.sub(r'\\(.)', r'\1', data[1:-1])
 
 
 def parse_reg(text):
@@ -124,7 +123,7 @@ def differences(before, after):
     return changed
 
 
-class SetupAndUninstaller(Case):
+class SetupCase(Case):
     def setUp(self):
         super().setUp()
         if not os.path.isfile(SETUP):
@@ -140,30 +139,33 @@ class SetupAndUninstaller(Case):
                 run_wine(["reg", "delete", root + "\\" + key, "/f"], timeout=60,
                          log="setup.reg.log")
         run_wine(["reg", "delete", TARNEL_UNINSTALL_KEY, "/f"], timeout=60, log="setup.reg.log")
-        for folder in [default_folder(), start_menu_group(), host_path("C:\\tn\\Games")] + \
-                glob.glob(user_folder("Temp", "~nsu*")):
+        for folder in [default_folder(), start_menu_group()] + \
+                [host_path(root) for root in MADE_ROOTS] + glob.glob(user_folder("Temp", "~nsu*")):
             shutil.rmtree(folder, ignore_errors=True)
 
     # Setup and uninstaller
 
-    def install(self, *args):
-        self.assertEqual(run_wine([SETUP, "/S"] + list(args), timeout=180,
-                                  log=self.s.name + ".setup.log"), 0)
+    def run_line(self, line):
+        """Runs a command line verbatim, as a package manager or a script does; its exit code."""
+        return self.s.driver("run", "--line", line, timeout_ms=180000)["exit"]
 
-    def uninstall(self, folder):
-        """Runs the entry's quiet uninstall command, as a package manager would, and waits for the
-        uninstaller's copy in the temporary folder to finish."""
-        entry = export(TARNEL_UNINSTALL_KEY)[TARNEL_UNINSTALL_KEY.lower()]
-        command = entry['"QuietUninstallString"']
-        uninstaller = win_path(os.path.join(folder, "uninstall.exe"))
-        self.assertEqual(command, '"\\"%s\\" /S"' % uninstaller.replace("\\", "\\\\"))
-        self.assertEqual(run_wine([uninstaller, "/S"], timeout=120,
-                                  log=self.s.name + ".setup.log"), 0)
-        # The uninstaller runs on from a copy of itself, and deletes its entry last.
-        wait_until(lambda: not export(TARNEL_UNINSTALL_KEY), timeout=60,
-                   what="the uninstall entry to go")
-        wait_until(lambda: not uninstaller_copies_running(), timeout=30,
-                   what="the uninstaller's copy to end")
+    def install(self, folder_win=None, expect=0):
+        """The silent setup, into folder_win when given (/D=, last and unquoted, as NSIS takes it)."""
+        line = '"%s" /S' % win_path(SETUP)
+        if folder_win:
+            line += " /D=" + folder_win
+        self.assertEqual(self.run_line(line), expect)
+
+    def entry(self):
+        return export(TARNEL_UNINSTALL_KEY).get(TARNEL_UNINSTALL_KEY.lower(), {})
+
+    def uninstall(self, expect=0):
+        """Runs the entry's quiet uninstall command and waits for it, as a package manager does:
+        when it returns, the uninstall is over."""
+        command = reg_text(self.entry()['"QuietUninstallString"'])
+        self.assertEqual(self.run_line(command), expect)
+        if expect == 0:
+            self.assertEqual(self.entry(), {}, "the entry goes before the command returns")
 
     def installed_program(self, folder):
         return win_path(os.path.join(folder, "tarnel.exe"))
@@ -198,10 +200,13 @@ class SetupAndUninstaller(Case):
         window = s.main_window()
         s.click(child(window, "kAddButton"))
         group = start_menu_group()
-        wait_until(lambda: os.path.isdir(group) and len(os.listdir(group)) == 3,
-                   what="the three shortcuts")
+        wait_until(lambda: os.path.isdir(group) and len(os.listdir(group)) == 4,
+                   what="Add's three shortcuts beside the finder's")
         self.assertEqual(s.close_main(window), 0)
 
+
+
+class SetupAndUninstaller(SetupCase):
     def test_install_use_and_uninstall_leave_the_registry_as_it_was_and_keep_the_users_data(self):
         before = exports()
         self.install()
@@ -217,7 +222,7 @@ class SetupAndUninstaller(Case):
             '"DisplayIcon"': '"%s\\\\tarnel.exe"' % folder,
             '"InstallLocation"': '"%s"' % folder,
             '"UninstallString"': '"\\"%s\\\\uninstall.exe\\""' % folder,
-            '"QuietUninstallString"': '"\\"%s\\\\uninstall.exe\\" /S"' % folder,
+            '"QuietUninstallString"': entry['"QuietUninstallString"'],
             '"NoModify"': "dword:00000001",
             '"NoRepair"': "dword:00000001",
         })
@@ -227,11 +232,13 @@ class SetupAndUninstaller(Case):
         # The setup ran the program to register it: the commands name the installed program.
         command = export(OPEN_COMMAND)[OPEN_COMMAND.lower()]["@"]
         self.assertEqual(command, '"\\"%s\\" \\"%%1\\""' % program.replace("\\", "\\\\"))
-        self.assertEqual(os.listdir(start_menu_group()), ["Tarnel v2.0.lnk"])
+        self.assertEqual(sorted(os.listdir(start_menu_group())), SHORTCUTS)
+        with open(os.path.join(start_menu_group(), SHORTCUTS[0]), "rb") as f:
+            self.assertIn("/B".encode("utf-16-le"), f.read(), "the finder's switch")
 
         self.use_program(program)
         data = self.user_data()
-        self.uninstall(default_folder())
+        self.uninstall()
 
         self.assertFalse(os.path.exists(os.path.dirname(default_folder())), "made by the setup")
         self.assertFalse(os.path.exists(start_menu_group()))
@@ -255,7 +262,7 @@ class SetupAndUninstaller(Case):
                      if key != scheme and not key.startswith(scheme + "\\")}
         self.assertEqual(left, file_type, "the file type stays whole, the scheme goes")
 
-        self.uninstall(default_folder())
+        self.uninstall()
         self.assertEqual(registration_of(export(CLASSES_KEYS[0], must_exist=True)), file_type)
         self.assertFalse(os.path.exists(default_folder()))
 
@@ -263,7 +270,7 @@ class SetupAndUninstaller(Case):
         s = self.s
         folder_win = "C:\\tn\\Games\\Tarnel"
         folder = host_path(folder_win)
-        self.install("/D=" + folder_win)
+        self.install(folder_win)
         self.assert_program_folder(folder)
         # The user keeps the server directory in the program folder.
         servers_win = folder_win + "\\servers\\"
@@ -284,6 +291,188 @@ class SetupAndUninstaller(Case):
         self.assert_program_folder(folder, extra=["servers/dm.tn", "servers/favourites.html"])
         self.assertEqual(folder_files(host_path(servers_win)), servers)
 
-        self.uninstall(folder)
+        self.uninstall()
         self.assertEqual(folder_files(folder), {"servers/" + name: data
                                                 for name, data in servers.items()})
+
+
+def ancestors(folder_win):
+    """C:\\a, C:\\a\\b, ... up to the folder itself."""
+    parts = folder_win.split("\\")
+    return ["\\".join(parts[:n]) for n in range(2, len(parts) + 1)]
+
+
+# Install folders: (name, folder chosen with /D=, the user's files in it before the setup (None:
+# no such folder), where the program lands (None: refused)).
+USER_FILES = {"info.gif": b"my picture", "uninstall.exe": b"my uninstaller",
+              "Tarnel.url": b"[InternetShortcut]\r\nURL=http://example.org/\r\n",
+              "notes.txt": b"my notes"}
+FOLDERS = [
+    ("empty_folder", "C:\\tn\\Games\\Empty", {}, "C:\\tn\\Games\\Empty"),
+    ("folder_with_the_users_files_of_the_same_names", "C:\\tn\\Games\\Mine", USER_FILES, None),
+    ("folder_with_other_files", "C:\\tn\\Games\\Notes", {"notes.txt": b"my notes"},
+     "C:\\tn\\Games\\Notes\\Tarnel"),
+    ("name_outside_the_code_page", "C:\\Games\u4e2d\\Tarnel", None, "C:\\Games\u4e2d\\Tarnel"),
+    ("program_files_with_brackets_and_commas",
+     "C:\\Program Files\\Jeux \u00c9t\u00e9 \u00fc\u4e2d [1], x\\Tarnel", None,
+     "C:\\Program Files\\Jeux \u00c9t\u00e9 \u00fc\u4e2d [1], x\\Tarnel"),
+    ("nested_new_folders", "C:\\A\\B\\Tarnel", None, "C:\\A\\B\\Tarnel"),
+]
+
+
+def tarnel_differences(before, after):
+    """The differences of Tarnel's own keys (empty parents that an earlier case left aside)."""
+    return [d for d in differences(before, after) if "tarnel" in d or "\\.tn" in d]
+
+
+class InstallFolders(SetupCase):
+    """Each folder: the user's files byte for byte after setup and uninstall, no program left
+    without its entry, no shortcut and no folder of the setup's left."""
+
+    def check_folder(self, chosen, user_files, lands):
+        if user_files is not None:
+            os.makedirs(host_path(chosen))
+            for name, data in user_files.items():
+                with open(os.path.join(host_path(chosen), name), "wb") as f:
+                    f.write(data)
+        existed = [f for f in ancestors(lands or chosen) if os.path.isdir(host_path(f))]
+        before = exports()
+
+        if lands is None:
+            self.install(chosen, expect=FOLDER_TAKEN)
+            self.assertEqual(folder_files(host_path(chosen)), user_files, "nothing written")
+            self.assertEqual(tarnel_differences(before, exports()), [])
+            self.assertFalse(os.path.exists(start_menu_group()))
+            return
+
+        self.install(chosen)
+        self.assert_program_folder(host_path(lands), list(user_files or {}) if lands == chosen
+                                   else [])
+        if lands != chosen:
+            self.assertEqual(sorted(os.listdir(host_path(chosen))),
+                             sorted(list(user_files) + ["Tarnel"]))
+        self.assertEqual(sorted(os.listdir(start_menu_group())), SHORTCUTS)
+        entry = self.entry()
+        self.assertEqual(reg_text(entry['"InstallLocation"']), lands)
+        self.assertEqual(entry['"DisplayVersion"'], '"2.0"')
+
+        self.uninstall()
+        if user_files is not None:
+            self.assertEqual(folder_files(host_path(chosen)), user_files)
+        self.assertFalse(os.path.exists(host_path(lands + "\\tarnel.exe")))
+        self.assertFalse(os.path.exists(start_menu_group()))
+        self.assertEqual(tarnel_differences(before, exports()), [])
+        self.assertEqual([f for f in ancestors(lands) if os.path.isdir(host_path(f))], existed,
+                         "the folders the setup made are gone, the others stay")
+
+
+def folder_case(chosen, user_files, lands):
+    return lambda self: self.check_folder(chosen, user_files, lands)
+
+
+for name, chosen, user_files, lands in FOLDERS:
+    setattr(InstallFolders, "test_" + name, folder_case(chosen, user_files, lands))
+
+
+class WhileTheProgramRuns(SetupCase):
+    """Uninstall and a silent update refused while the installed program runs (its main window, or
+    a status window in its pause): nothing changed, the entry kept; done once it has ended."""
+
+    def start_program(self, road):
+        s = self.s
+        program = self.installed_program(default_folder())
+        s.write_settings()
+        if road == "main window":
+            s.start(program=program)
+            s.main_window()
+        else:
+            # Quake started: the status window's five seconds have begun.
+            s.start(s.write_input("dm.tn", VALID_SERVER), program=program)
+            wait_until(s.quake_runs, timeout=20, what="the launch")
+
+    def check(self, action, road):
+        s = self.s
+        self.install()
+        folder = default_folder()
+        # An older install: its version and one of its pictures, which an update replaces.
+        run_wine(["reg", "add", TARNEL_UNINSTALL_KEY, "/v", "DisplayVersion", "/d", "1.9", "/f"],
+                 log="setup.reg.log")
+        with open(os.path.join(folder, "servers.GIF"), "wb") as f:
+            f.write(b"old")
+        installed = folder_files(folder)
+        entry = self.entry()
+        group = sorted(os.listdir(start_menu_group()))
+
+        self.start_program(road)
+        if action == "uninstall":
+            self.uninstall(expect=PROGRAM_RUNNING)
+        else:
+            self.install(expect=PROGRAM_RUNNING)
+        self.assertEqual(folder_files(folder), installed)
+        self.assertEqual(self.entry(), entry)
+        self.assertEqual(sorted(os.listdir(start_menu_group())), group)
+
+        if road == "main window":
+            self.assertEqual(s.close_main(s.main_window()), 0)
+        else:
+            self.assertEqual(s.wait_exit(), 0)
+        if action == "uninstall":
+            self.uninstall()
+            self.assertFalse(os.path.exists(folder))
+        else:
+            self.install()
+            self.assert_program_folder(folder)
+            self.assertEqual(self.entry()['"DisplayVersion"'], '"2.0"')
+
+
+def running_case(action, road):
+    return lambda self: self.check(action, road)
+
+
+for action in ("uninstall", "silent_update"):
+    for road in ("main window", "status window"):
+        setattr(WhileTheProgramRuns, "test_%s_while_the_%s_is_open" % (action, road.replace(" ", "_")),
+                running_case(action, road))
+
+
+class AddUnderUnicodeFolders(SetupCase):
+    def test_add_with_a_profile_named_zoe_and_a_server_directory_named_server_in_cyrillic(self):
+        s = self.s
+        folder_win = "C:\\users\\Zo\u00eb\\AppData\\Local\\Programs\\Tarnel"
+        servers_win = "C:\\users\\Zo\u00eb\\\u0421\u0435\u0440\u0432\u0435\u0440\\"
+        self.install(folder_win)
+        program = self.installed_program(host_path(folder_win))
+        s.write_settings()
+        s.start(program=program)
+        window = s.main_window()
+        # Wine's Program Manager makes an item only for a file that exists.
+        os.makedirs(host_path(servers_win))
+        with open(host_path(servers_win + "favourites.html"), "wb") as f:
+            f.write(b"<html></html>")
+        s.set_text(child(window, "kServerDirField"), servers_win)
+        s.click(child(window, "kAddButton"))
+        # Wine's Program Manager takes a path of the ANSI code page (Zo\u00eb) whole from the
+        # Unicode conversation, and refuses one outside it (\u0421\u0435\u0440\u0432\u0435\u0440)
+        # rather than make an item of question marks: the program tells of that one refusal.
+        box = s.msgbox(keep=True)
+        self.assertEqual(box["text"], "Error when establishing DDE-link with progman!")
+        s.msgbox()
+        group = start_menu_group()
+        items = ["Find Quake Servers.lnk", "Tarnel v2.0.lnk", "Tarnel web.lnk"]
+        wait_until(lambda: sorted(os.listdir(group)) == items, what="Add's shortcuts")
+        time.sleep(1)
+        self.assertEqual(s.boxes(), [])
+        self.assertEqual(s.close_main(window), 0)
+        # Add's items replaced the setup's of the same name and name the program's folder whole,
+        # in UTF-16, never as UTF-8 read as ANSI.
+        for name in ("Tarnel v2.0.lnk", "Tarnel web.lnk"):
+            with open(os.path.join(group, name), "rb") as f:
+                link = f.read()
+            with self.subTest(name):
+                self.assertIn("Zo\u00eb".encode("utf-16-le"), link)
+                self.assertNotIn("Zo\u00c3\u00ab".encode("utf-16-le"), link)
+
+        self.uninstall()
+        self.assertFalse(os.path.exists(group), "the uninstaller knew every item by its target")
+        self.assertFalse(os.path.exists(host_path(folder_win)))
+        self.assertEqual(os.listdir(host_path(servers_win)), ["favourites.html"])

@@ -1,8 +1,10 @@
-// A DDE client conversation; see win32_dde.h.
+// A DDE client conversation in UTF-16; see win32_dde.h.
 #include "platform/win32/win32_dde.h"
 
 #include <windows.h>
 #include <ddeml.h>
+
+#include "platform/win32/code_page.h"
 
 namespace tarnel {
 
@@ -23,7 +25,7 @@ HDDEDATA CALLBACK IgnoreDdeEvents(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_P
 bool Win32DdeConversation::StartInstance() {
     if (!instance_) {
         DWORD instance = 0;
-        if (DdeInitializeA(&instance, IgnoreDdeEvents, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) {
+        if (DdeInitializeW(&instance, IgnoreDdeEvents, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) {
             return false;
         }
         instance_.Reset(instance);
@@ -37,9 +39,11 @@ bool Win32DdeConversation::Open(const std::string& service, const std::string& t
         return false;
     }
     const DdeStringHandle serviceName(
-        instance_.Get(), DdeCreateStringHandleA(instance_.Get(), service.c_str(), CP_WINANSI));
+        instance_.Get(),
+        DdeCreateStringHandleW(instance_.Get(), Wide(service).c_str(), CP_WINUNICODE));
     const DdeStringHandle topicName(
-        instance_.Get(), DdeCreateStringHandleA(instance_.Get(), topic.c_str(), CP_WINANSI));
+        instance_.Get(),
+        DdeCreateStringHandleW(instance_.Get(), Wide(topic).c_str(), CP_WINUNICODE));
     if (!serviceName || !topicName) {
         return false;
     }
@@ -52,15 +56,20 @@ bool Win32DdeConversation::IsOpen() const {
 }
 
 // Only an acknowledged transaction counts: a server that answers "not processed" (Program Manager
-// refusing the command) or "busy" has not carried it out, just as one that never answered.
+// refusing the command) or "busy" has not carried it out, just as one that never answered. The
+// command goes in UTF-16, so that a path outside the ANSI code page reaches the server whole; a
+// command that is not well-formed UTF-8 is not sent at all.
 bool Win32DdeConversation::Execute(const std::string& command) {
     if (!conversation_) {
         return false;
     }
-    std::string text = command;
-    const HDDEDATA done = DdeClientTransaction(reinterpret_cast<LPBYTE>(text.data()),
-                                               DWORD(text.size() + 1), conversation_.Get(), nullptr,
-                                               CF_TEXT, XTYP_EXECUTE, kExecuteTimeoutMs, nullptr);
+    std::wstring text = Wide(command);
+    if (text.empty()) {
+        return false;
+    }
+    const HDDEDATA done = DdeClientTransaction(
+        reinterpret_cast<LPBYTE>(text.data()), DWORD((text.size() + 1) * sizeof(wchar_t)),
+        conversation_.Get(), nullptr, CF_UNICODETEXT, XTYP_EXECUTE, kExecuteTimeoutMs, nullptr);
     return done != nullptr;
 }
 

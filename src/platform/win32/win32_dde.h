@@ -1,5 +1,5 @@
-// A DDE client conversation through the DDE management library of user32. Create and use it on
-// the user-interface thread: the library's instance belongs to the thread that made it.
+// A Unicode DDE client conversation through the DDE management library of user32. Create and use
+// it on the user-interface thread: the library's instance belongs to the thread that made it.
 #pragma once
 #include "platform/dde.h"
 #include "platform/win32/owners.h"

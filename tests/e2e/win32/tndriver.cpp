@@ -20,6 +20,8 @@
 //   hold      --path P                    opens P sharing nothing, until stdin closes or timeout
 //   answer    --hwnd H [--wait ms]        how long a status window H takes to answer a message,
 //                                         with its status text (read without one) before and after
+//   run       --line L                    runs the command line L verbatim, as CreateProcess takes
+//                                         it, and waits for it: its exit code and time
 // CONTROL is --hwnd H, or --caption C (its window) with one of --button TEXT (text without the
 // access-key ampersands), --id N, --at X,Y (a point in the window's client area) or --class K
 // [--nth N].
@@ -676,6 +678,34 @@ int CmdAnswer(const Options& options) {
     return Emit(json.Str(), 0);
 }
 
+// A command line handed to the system exactly as written (Wine would quote each argument of its
+// own command line), as a package manager runs an uninstall command.
+int CmdRun(const Options& options) {
+    if (!options.Has(L"line")) {
+        throw UsageError{"run needs --line"};
+    }
+    std::wstring line = options.Get(L"line");
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    const DWORD start = GetTickCount();
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        return Fail("cannot start, error " + std::to_string(GetLastError()));
+    }
+    CloseHandle(process.hThread);
+    const bool ended = WaitForSingleObject(process.hProcess, options.timeoutMs) == WAIT_OBJECT_0;
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    if (!ended) {
+        return Fail("still running");
+    }
+    JsonObject json;
+    json.Bool("ok", true).Number("exit", code).Number("ms", GetTickCount() - start);
+    return Emit(json.Str(), 0);
+}
+
 }  // namespace
 
 int main() {
@@ -697,6 +727,7 @@ int main() {
         {L"key", CmdKey},
         {L"hint", CmdHint},
         {L"answer", CmdAnswer},
+        {L"run", CmdRun},
     };
     try {
         Options options = Parse(argc, argv);
