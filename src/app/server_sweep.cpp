@@ -34,7 +34,11 @@ FavouriteState StateOf(NetStatus status) {
 ServerSweep::ServerSweep(QueryPort& port, ServerPorts& lookups, std::vector<SweepTarget> targets,
                          std::string challenge)
     : port_(port), lookups_(lookups), challenge_(std::move(challenge)) {
-    targets_.reserve(targets.size());
+    Add(std::move(targets));
+}
+
+void ServerSweep::Add(std::vector<SweepTarget> targets) {
+    targets_.reserve(targets_.size() + targets.size());
     for (SweepTarget& where : targets) {
         Target target;
         target.where = std::move(where);
@@ -128,12 +132,15 @@ void ServerSweep::Found(std::size_t index, const Endpoint& endpoint, std::uint64
 }
 
 bool ServerSweep::SendTry(std::size_t index, std::uint64_t now) {
-    const std::size_t dialects = SummaryDialectCount();
-    if (paceSent_ + dialects > kPacedSends && paceSent_ > 0) {
+    Target& target = targets_[index];
+    const unsigned dialects = target.where.dialects;
+    if (paceSent_ + SummaryDialectsIn(dialects) > kPacedSends && paceSent_ > 0) {
         return false;
     }
-    Target& target = targets_[index];
-    for (std::size_t d = 0; d < dialects; ++d) {
+    for (std::size_t d = 0; d < SummaryDialectCount(); ++d) {
+        if (!((dialects >> d) & 1u)) {
+            continue;
+        }
         const NetStatus sent =
             port_.SendTo(target.endpoint, SummaryDialects()[d].request(challenge_));
         ++paceSent_;
@@ -168,6 +175,9 @@ void ServerSweep::Take(const PortDatagram& datagram, std::uint64_t now) {
     }
     for (std::size_t d = 0; d < SummaryDialectCount(); ++d) {
         const SummaryDialect& dialect = SummaryDialects()[d];
+        if (!((target.where.dialects >> d) & 1u)) {
+            continue;
+        }
         if (auto server = dialect.summary(datagram.packet, challenge_)) {
             target.status.server = std::move(*server);
             target.status.dialect = DialectName(dialect.dialect);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/favourites_table.h"
+#include "core/summary_dialects.h"
 #include "platform/query_port.h"
 
 namespace tarnel {
@@ -18,6 +19,8 @@ namespace tarnel {
 struct SweepTarget {
     std::string host;  // a numeric address or a name
     std::uint16_t port = 0;
+    // The dialects it is asked in, a set of the summary dialects' bits.
+    unsigned dialects = kAllSummaryDialects;
 };
 
 // Each server is sent every dialect's summary request up to three times (waits of 0.5, 0.5 and
@@ -33,6 +36,8 @@ public:
     ServerSweep(QueryPort& port, ServerPorts& lookups, std::vector<SweepTarget> targets,
                 std::string challenge);
 
+    // More servers to ask, any time before Finish: they join the schedule at the next Step.
+    void Add(std::vector<SweepTarget> targets);
     // A server the caller asks itself; targets found at this address and port are left to it.
     void Exclude(const Endpoint& endpoint);
     // Looks up hosts and sends what is due at `now`; returns when something is next due.

@@ -12,6 +12,7 @@ namespace {
 constexpr std::string_view kConnectionless = "\xFF\xFF\xFF\xFF";
 constexpr std::string_view kGetStatusWord = "statusResponse\n";
 constexpr std::string_view kQuakeWorldWord = "n";
+constexpr std::string_view kGetInfoWord = "infoResponse\n";
 // Counts in rules and player lines beyond these are no count a server can have.
 constexpr int kMaxCount = 99999;
 
@@ -108,6 +109,7 @@ struct Keys {
     std::string_view hostName;
     std::string_view map;
     std::string_view maxPlayers;
+    std::string_view players = {};  // where a rule counts them instead of player lines
 };
 
 // The rules line, "\key\value" pairs; a key without a value ends it. False without a map.
@@ -135,6 +137,8 @@ bool ReadRules(std::string_view line, const Keys& keys, StatusReply& reply) {
             map = true;
         } else if (key == keys.maxPlayers) {
             result.server.maxPlayers = Count(value);
+        } else if (!keys.players.empty() && key == keys.players) {
+            result.server.players = Count(value);
         } else if (key == "challenge") {
             reply.challenge = value;
         }
@@ -186,6 +190,20 @@ StatusReply Parse(std::string_view packet, std::string_view word, const Keys& ke
 StatusReply ParseGetStatusReply(std::string_view packet) {
     StatusReply reply =
         Parse(packet, kGetStatusWord, {"hostname", "mapname", "sv_maxclients"}, GetStatusPlayer);
+    reply.result.dialect = Dialect::DarkPlaces;
+    return reply;
+}
+
+StatusReply ParseGetInfoReply(std::string_view packet) {
+    const PlayerLine noPlayers = [](const std::vector<std::string_view>&) {
+        return std::optional<PlayerInfo>();
+    };
+    StatusReply reply =
+        Parse(packet, kGetInfoWord, {"hostname", "mapname", "sv_maxclients", "clients"}, noPlayers);
+    // The summary alone: the rules it carries are the summary's own keys.
+    reply.result.rules.clear();
+    reply.result.playersComplete = false;
+    reply.result.rulesComplete = false;
     reply.result.dialect = Dialect::DarkPlaces;
     return reply;
 }

@@ -21,6 +21,10 @@ struct StatusReply {
 // "statusResponse\n\\key\\value...\n" then lines: frags ping "name" [team]
 StatusReply ParseGetStatusReply(std::string_view packet);
 
+// "infoResponse\n\\key\\value...": the short answer to "getinfo", the players counted by its
+// "clients" key; no player lines, no rules kept.
+StatusReply ParseGetInfoReply(std::string_view packet);
+
 // "n\\key\\value...\n" then lines: userid frags minutes ping "name" "skin" top bottom
 StatusReply ParseQuakeWorldStatusReply(std::string_view packet);
 

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/query_dialect.h"
+#include "core/status_reply.h"
 
 namespace tarnel {
 
@@ -30,10 +31,24 @@ constexpr SummaryDialect Entry() {
     return {dialect, Request<dialect>, Summary<dialect>};
 }
 
+std::string GetInfoRequest(std::string_view challenge) {
+    return "\xFF\xFF\xFF\xFFgetinfo " + std::string(challenge);
+}
+
+std::optional<ServerInfo> GetInfoSummary(std::string_view packet, std::string_view challenge) {
+    StatusReply reply = ParseGetInfoReply(packet);
+    if (!reply.read || reply.challenge != challenge) {
+        return std::nullopt;
+    }
+    return std::move(reply.result.server);
+}
+
+// In the order of the sets' bits.
 constexpr SummaryDialect kDialects[] = {
     Entry<Dialect::NetQuake>(),
     Entry<Dialect::DarkPlaces>(),
     Entry<Dialect::QuakeWorld>(),
+    {Dialect::DarkPlaces, GetInfoRequest, GetInfoSummary},
 };
 
 }  // namespace
@@ -44,6 +59,14 @@ const SummaryDialect* SummaryDialects() {
 
 std::size_t SummaryDialectCount() {
     return std::size(kDialects);
+}
+
+std::size_t SummaryDialectsIn(unsigned dialects) {
+    std::size_t count = 0;
+    for (std::size_t d = 0; d < std::size(kDialects); ++d) {
+        count += (dialects >> d) & 1u;
+    }
+    return count;
 }
 
 }  // namespace tarnel

@@ -23,4 +23,18 @@ struct SummaryDialect {
 const SummaryDialect* SummaryDialects();
 std::size_t SummaryDialectCount();
 
+// Sets of the table's dialects, a bit per entry in the table's order.
+inline constexpr unsigned kNetQuakeSummary = 1u << 0;
+inline constexpr unsigned kGetStatusSummary = 1u << 1;
+inline constexpr unsigned kQuakeWorldSummary = 1u << 2;
+// DarkPlaces' "getinfo": the short answer, asked only of servers a DarkPlaces master lists, whose
+// dialect is known; a server of unknown kind gets "getstatus", which carries its players too.
+inline constexpr unsigned kGetInfoSummary = 1u << 3;
+// Every dialect a server of unknown kind is asked in.
+inline constexpr unsigned kAllSummaryDialects =
+    kNetQuakeSummary | kGetStatusSummary | kQuakeWorldSummary;
+
+// The number of the table's dialects in the set.
+std::size_t SummaryDialectsIn(unsigned dialects);
+
 }  // namespace tarnel

@@ -2,10 +2,12 @@
 """A farm of NetQuake responders on 127.0.0.1, one UDP socket per port, all in this one process:
 port FIRST + i answers the server info request (host "Farm i", map "e1m1", i % 4 players of 8),
 its players and the end of its rules; every 10th (i % 10 == 9) is silent and every 7th
-(i % 7 == 6) is closed (nothing binds it). Run as a program it prints "ready" once every socket is
-bound and serves until its standard input closes or a minute has passed.
+(i % 7 == 6) is closed (nothing binds it). With every dialect, a server answers QuakeWorld's
+"status", DarkPlaces' "getinfo" and "getstatus" as well, with the same host name, map and players.
+Run as a program it prints "ready" once every socket is bound and serves until its standard input
+closes or a minute has passed.
 
-    server_farm.py FIRST COUNT
+    server_farm.py FIRST COUNT [all|nq [SECONDS]]
 """
 
 import os
@@ -40,7 +42,33 @@ def host_name(index):
     return "Farm %d" % index
 
 
-def reply(index, port, request):
+CONNECTIONLESS = b"\xff\xff\xff\xff"
+
+
+def other_dialect_reply(index, request):
+    """The answer to a connectionless summary request, or None."""
+    text = request[4:].decode("latin-1")
+    count = players(index)
+    if text == "status\n":
+        lines = "".join('%d 3 10 25 "player%d" "" 4 13\n' % (n + 1, n) for n in range(count))
+        return CONNECTIONLESS + ("n\\maxclients\\8\\hostname\\%s\\map\\e1m1\n%s" %
+                                 (host_name(index), lines)).encode("latin-1")
+    word, _, challenge = text.partition(" ")
+    if word == "getinfo":
+        return CONNECTIONLESS + ("infoResponse\n\\sv_maxclients\\8\\clients\\%d\\mapname\\e1m1"
+                                 "\\hostname\\%s\\challenge\\%s" %
+                                 (count, host_name(index), challenge)).encode("latin-1")
+    if word == "getstatus":
+        lines = "".join('3 25 "player%d"\n' % n for n in range(count))
+        return CONNECTIONLESS + ("statusResponse\n\\sv_maxclients\\8\\mapname\\e1m1\\hostname"
+                                 "\\%s\\challenge\\%s\n%s" %
+                                 (host_name(index), challenge, lines)).encode("latin-1")
+    return None
+
+
+def reply(index, port, request, every_dialect=False):
+    if every_dialect and request.startswith(CONNECTIONLESS):
+        return other_dialect_reply(index, request)
     if len(request) < 5 or request[:2] != b"\x80\x00":
         return None
     opcode = request[4]
@@ -56,7 +84,7 @@ def reply(index, port, request):
     return None
 
 
-def serve(first, count, should_stop, limit=60.0):
+def serve(first, count, should_stop, limit=60.0, every_dialect=False):
     chooser = selectors.DefaultSelector()
     sockets = []
     for index in range(count):
@@ -85,7 +113,7 @@ def serve(first, count, should_stop, limit=60.0):
                     break
                 if kind(index) == "silent":
                     continue
-                answer = reply(index, port, request)
+                answer = reply(index, port, request, every_dialect)
                 if answer:
                     key.fileobj.sendto(answer, peer)
     for s in sockets:
@@ -95,10 +123,11 @@ def serve(first, count, should_stop, limit=60.0):
 class Farm:
     """The farm as a process of its own, stopped by its pid."""
 
-    def __init__(self, first, count, log):
+    def __init__(self, first, count, log, every_dialect=False, limit=None):
         import subprocess
         self.process = subprocess.Popen([sys.executable, os.path.abspath(__file__), str(first),
-                                         str(count)], stdin=subprocess.PIPE,
+                                         str(count), "all" if every_dialect else "nq"] +
+                                        ([str(limit)] if limit else []), stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=log)
         line = self.process.stdout.readline()
         if line.strip() != b"ready":
@@ -117,4 +146,6 @@ class Farm:
 
 
 if __name__ == "__main__":
-    serve(int(sys.argv[1]), int(sys.argv[2]), lambda: False)
+    serve(int(sys.argv[1]), int(sys.argv[2]), lambda: False,
+          limit=float(sys.argv[4]) if len(sys.argv) > 4 else 60.0,
+          every_dialect=len(sys.argv) > 3 and sys.argv[3] == "all")

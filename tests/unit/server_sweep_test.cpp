@@ -174,7 +174,8 @@ TEST_F(ServerSweepTest, SendsArePacedAndEveryServerIsAskedSoon) {
         EXPECT_LE(inSlice, ServerSweep::kPacedSends) << "at " << at;
     }
     // Paced, 4,096 first tries of a packet per dialect each still leave within 0.8 s.
-    const std::size_t triesPerSlice = ServerSweep::kPacedSends / SummaryDialectCount();
+    const std::size_t triesPerSlice =
+        ServerSweep::kPacedSends / SummaryDialectsIn(kAllSummaryDialects);
     std::uint64_t last = 0;
     for (const auto& [to, at] : first) {
         last = std::max(last, at);
@@ -227,12 +228,52 @@ TEST_F(ServerSweepTest, EveryDialectIsAskedAndTheAnswerTellsWhichOneTheServerSpe
                       "tarnel42");
     Run(sweep);
     // Each try sends a request per dialect, to each server.
-    EXPECT_EQ(farm.sent.size(), (1 + 3 + 1) * SummaryDialectCount());
+    EXPECT_EQ(farm.sent.size(), (1 + 3 + 1) * SummaryDialectsIn(kAllSummaryDialects));
     EXPECT_EQ(sweep.Status(0).dialect, "DarkPlaces");
     EXPECT_EQ(sweep.Status(0).server.map, "dm2");
     EXPECT_EQ(sweep.Status(1).state, FavouriteState::UnreadableReply);
     EXPECT_EQ(sweep.Status(2).dialect, "QuakeWorld");
     EXPECT_EQ(sweep.Status(2).server.map, "e2m1");
+}
+
+TEST_F(ServerSweepTest, ServersAddedLaterAreAskedInTheirOwnDialectsOnly) {
+    const std::string ff = "\xFF\xFF\xFF\xFF";
+    // Port 1 answers every dialect; port 2 too, but is asked in getinfo only.
+    const auto everyDialect = [ff](const std::string& request) {
+        if (request.rfind(ff + "getinfo ", 0) == 0) {
+            return std::vector<FarmReply>{
+                {10, ff +
+                         "infoResponse\n\\sv_maxclients\\12\\clients\\5\\mapname\\dm6"
+                         "\\hostname\\dp\\challenge\\" +
+                         request.substr(ff.size() + 8)}};
+        }
+        if (request == ff + "status\n") {
+            return std::vector<FarmReply>{{10, ff + "n\\maxclients\\4\\map\\e1m1\n"}};
+        }
+        return std::vector<FarmReply>();
+    };
+    farm.servers[At(1)] = everyDialect;
+    farm.servers[At(2)] = everyDialect;
+    farm.servers[At(3)] = everyDialect;
+    ServerSweep sweep(farm, farm, {}, "c7");
+    EXPECT_TRUE(sweep.Done());
+    sweep.Add({{"127.0.0.1", 1, kQuakeWorldSummary}});
+    sweep.Step(now);
+    now += 300;
+    sweep.Add({{"127.0.0.1", 2, kGetInfoSummary}, {"127.0.0.1", 3, kQuakeWorldSummary}});
+    EXPECT_FALSE(sweep.Done());
+    Run(sweep);
+    ASSERT_EQ(sweep.Count(), 3u);
+    EXPECT_EQ(farm.SendTimes(At(2)), (std::vector<std::uint64_t>{1300}));
+    for (const auto& [at, to, packet] : farm.sent) {
+        EXPECT_EQ(packet, to == At(2) ? ff + "getinfo c7" : ff + "status\n");
+    }
+    EXPECT_EQ(sweep.Status(0).dialect, "QuakeWorld");
+    EXPECT_EQ(sweep.Status(1).dialect, "DarkPlaces");
+    EXPECT_EQ(sweep.Status(1).server.players, 5);
+    EXPECT_EQ(sweep.Status(1).server.maxPlayers, 12);
+    EXPECT_EQ(sweep.Status(1).server.hostName, "dp");
+    EXPECT_EQ(sweep.Answered(), 3u);
 }
 
 }  // namespace
