@@ -175,18 +175,26 @@ void Startup::TakeFindRoad(const Settings& settings) {
     StartupWindows& windows = services_.windows;
     ShowStatusWindow();
     requestCarriedOut_ = true;
-    unsigned pauseMs = kOneShotPauseMs;
+    ServerPorts* ports = services_.findPorts ? services_.findPorts : services_.ports;
+    QueryNetwork* network = services_.network;
+    if (!ports || !network) {
+        EndAfterRun();
+        return;
+    }
+    const std::uint64_t started = network->NowMs();
+    std::optional<unsigned> pauseMs;
     AfterRequest([&] {
-        ServerPorts* ports = services_.findPorts ? services_.findPorts : services_.ports;
-        if (!ports || !services_.network) {
-            return;
-        }
         pauseMs = FindServers({settings.serverDirectory, DirectoryOf(services_.programPath)},
-                              {*ports, *services_.network, services_.files, services_.browser,
-                               windows, services_.clock, services_.profile, services_.codePage},
+                              {*ports, *network, services_.files, services_.browser, windows,
+                               services_.clock, services_.profile, services_.codePage},
                               kOneShotPauseMs);
     });
-    windows.Pause(pauseMs);
+    if (!pauseMs) {
+        // After a failure too, the window stays only for what is left of its time.
+        const std::uint64_t spent = network->NowMs() - started;
+        pauseMs = spent < kOneShotPauseMs ? unsigned(kOneShotPauseMs - spent) : 0;
+    }
+    windows.Pause(*pauseMs);
     windows.SetStatus(kClosingStatus);
     windows.ProcessMessages();
     EndAfterRun();

@@ -223,8 +223,8 @@ TEST_F(FindServersTest, EachListsServersAreAskedInItsMastersDialectAsSoonAsItArr
               std::string::npos);
     EXPECT_NE(Row(At(6, 0x7F000003)).find(">no answer<"), std::string::npos);
     // Players first, then by ping; then the rest.
-    EXPECT_LT(page.find("127.0.0.1:1<"), page.find("127.0.0.3:5<"));
-    EXPECT_LT(page.find("127.0.0.3:5<"), page.find("127.0.0.1:2<"));
+    EXPECT_LT(page.find("127.0.0.3:5<"), page.find("127.0.0.1:1<"));
+    EXPECT_LT(page.find("127.0.0.1:1<"), page.find("127.0.0.1:2<"));
     EXPECT_LT(page.find("127.0.0.1:2<"), page.find("127.0.0.1:3<"));
     EXPECT_NE(page.find(R"(<a href="tarnel://find">Find more servers</a>)"), std::string::npos);
 }

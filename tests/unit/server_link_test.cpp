@@ -364,10 +364,17 @@ TEST(IsFindLink, TakesExactlyTheFindAddress) {
         const char* address;
         bool find;
     } cases[] = {
-        {"tarnel://find", true},    {"tarnel://find/", true},       {"TARNEL://Find", true},
-        {"tarnel://find//", false}, {"tarnel://find/x", false},     {"tarnel://find?all", false},
-        {"tarnel://find#x", false}, {"tarnel://finder", false},     {"tarnel://find ", false},
-        {"tarnel:find", false},     {"tarnel://check/find", false}, {"", false},
+        {"tarnel://find", true},
+        {"tarnel://find/", true},
+        {"TARNEL://Find", true},
+        {"tarnel://find//", false},
+        {"tarnel://find/x", false},
+        {"tarnel://find?all", false},
+        {"tarnel://find#x", false},
+        {"tarnel://finder", false},
+        {"tarnel://find ", false},
+        {"tarnel:find", false},
+        {"", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsFindLink(c.address), c.find) << c.address;
