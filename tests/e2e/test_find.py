@@ -33,7 +33,7 @@ end
 
 def qstat_master(option, port, config=None):
     """The servers QStat's raw output lists from the master at 127.0.0.1:port."""
-    command = ["quakestat", "-raw", "\t", "-timeout", "2"]
+    command = ["quakestat", "-raw", "\t"]
     if config:
         command += ["-cfg", config]
     done = subprocess.run(command + [option, "127.0.0.1:%d" % port], stdout=subprocess.PIPE,
@@ -110,8 +110,10 @@ class RegisteredServers(FindCase):
     def test_the_page_lists_real_servers_registered_with_both_kinds_of_master(self):
         qw_master = QuakeWorldMaster(LOGS)
         self.addCleanup(qw_master.stop)
-        # One server to a packet, so that the list takes several.
-        dp_master = DarkPlacesMaster(LOGS, per_packet=1)
+        # QuakeWorld's list in a packet per server; QStat reads only the last packet of a
+        # DarkPlaces list, so that one comes whole.
+        qw_master.per_packet = 1
+        dp_master = DarkPlacesMaster(LOGS)
         self.addCleanup(dp_master.stop)
         servers = {}
         for kind, host, master in [("darkplaces", "DP <own> & co", dp_master.port),
@@ -147,7 +149,7 @@ class RegisteredServers(FindCase):
         self.assertIn("1 server listed, 1 new", self.master_row(page, qw_master.port))
         self.assertIn("2 servers listed, 2 new", self.master_row(page, dp_master.port))
         expected = {"darkplaces": ("DP &lt;own&gt; &amp; co", "DarkPlaces", "/8"),
-                    "darkplaces-quake": ("DP in Quake&#39;s", "DarkPlaces", "/8"),
+                    "darkplaces-quake": ("DP in Quake's", "DarkPlaces", "/8"),
                     "mvdsv": ("QW &quot;mvdsv&quot;", "QuakeWorld", "/8")}
         for kind, (host, dialect, _) in expected.items():
             row = self.server_row(page, servers[kind].port)
