@@ -118,7 +118,7 @@ class RegisteredServers(FindCase):
         servers = {}
         for kind, host, master in [("darkplaces", "DP <own> & co", dp_master.port),
                                    ("darkplaces-quake", "DP in Quake's", dp_master.port),
-                                   ("mvdsv", "QW \"mvdsv\"", qw_master.port)]:
+                                   ("mvdsv", "QW <mvdsv>", qw_master.port)]:
             server = GameServer(os.path.join(WORK_DIR, "game-" + kind),
                                 os.path.join(LOGS, "find-%s.log" % kind), host, kind=kind,
                                 master=master)
@@ -150,7 +150,7 @@ class RegisteredServers(FindCase):
         self.assertIn("2 servers listed, 2 new", self.master_row(page, dp_master.port))
         expected = {"darkplaces": ("DP &lt;own&gt; &amp; co", "DarkPlaces", "/8"),
                     "darkplaces-quake": ("DP in Quake's", "DarkPlaces", "/8"),
-                    "mvdsv": ("QW &quot;mvdsv&quot;", "QuakeWorld", "/8")}
+                    "mvdsv": ("QW &lt;mvdsv&gt;", "QuakeWorld", "/8")}
         for kind, (host, dialect, _) in expected.items():
             row = self.server_row(page, servers[kind].port)
             self.assertIn("<strong>%s</strong></td><td>127.0.0.1:%d</td><td>%s</td><td>tiny</td>"
