@@ -30,7 +30,7 @@ sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "e2e"))
 
 import harness  # noqa: E402
 from masters import DarkPlacesMaster, QuakeWorldMaster  # noqa: E402
-from server_farm import Farm, kind  # noqa: E402
+from server_farm import Farm, address, kind  # noqa: E402
 
 BENCH_EXE = os.path.join(WIN64_DIR, "tests", "bench", "win32", "find_bench.exe")
 GAMEDIG_DIR = os.path.join(SOURCE_DIR, "build", "gamedig")
@@ -52,10 +52,11 @@ end
 """
 GAMEDIG_SCRIPT = """
 import { GameDig } from 'gamedig';
-const [first, count] = process.argv.slice(2).map(Number);
+import { readFileSync } from 'fs';
+const servers = JSON.parse(readFileSync(process.argv[2]));
 const started = performance.now();
-const results = await Promise.all(Array.from({length: count}, (_, i) =>
-  GameDig.query({type: 'quake', host: '127.0.0.1', port: first + i, maxRetries: 1,
+const results = await Promise.all(servers.map(([host, port]) =>
+  GameDig.query({type: 'quake', host, port, maxRetries: 1,
                  socketTimeout: 2000, attemptTimeout: 2000, givenPortOnly: true})
     .then(state => state.map === 'e1m1', () => false)));
 const seconds = (performance.now() - started) / 1000;
@@ -103,7 +104,10 @@ def run_gamedig(count):
     script = os.path.join(GAMEDIG_DIR, "find_bench.mjs")
     with open(script, "w") as f:
         f.write(GAMEDIG_SCRIPT)
-    done = subprocess.run(["node", script, str(FIRST_PORT), str(count)], cwd=GAMEDIG_DIR,
+    servers = os.path.join(GAMEDIG_DIR, "servers.json")
+    with open(servers, "w") as f:
+        json.dump(listed(FIRST_PORT, count), f)
+    done = subprocess.run(["node", script, servers], cwd=GAMEDIG_DIR,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
     try:
         return json.loads(done.stdout.decode().strip().splitlines()[-1])
@@ -113,7 +117,7 @@ def run_gamedig(count):
 
 
 def listed(first, count):
-    return [("127.0.0.1", first + i) for i in range(count)]
+    return [(address(i), FIRST_PORT + i) for i in range(first - FIRST_PORT, first - FIRST_PORT + count)]
 
 
 def main():

@@ -3,7 +3,8 @@
 port FIRST + i answers the server info request (host "Farm i", map "e1m1", i % 4 players of 8),
 its players and the end of its rules; every 10th (i % 10 == 9) is silent and every 7th
 (i % 7 == 6) is closed (nothing binds it). With every dialect, a server answers QuakeWorld's
-"status", DarkPlaces' "getinfo" and "getstatus" as well, with the same host name, map and players.
+"status", DarkPlaces' "getinfo" and "getstatus" as well, with the same host name, map and players,
+and listens on an address of its own in 127.0.0.0/8 (address(i)), as public servers do.
 Run as a program it prints "ready" once every socket is bound and serves until its standard input
 closes or a minute has passed.
 
@@ -45,11 +46,19 @@ def host_name(index):
 CONNECTIONLESS = b"\xff\xff\xff\xff"
 
 
+def address(index, every_dialect=True):
+    """Servers of every dialect spread over loopback addresses, at most 16 on each."""
+    if not every_dialect:
+        return "127.0.0.1"
+    return "127.1.%d.%d" % (index // 16 // 250, index // 16 % 250 + 1)
+
+
 def other_dialect_reply(index, request):
-    """The answer to a connectionless summary request, or None."""
-    text = request[4:].decode("latin-1")
+    """The answer to a connectionless summary request, or None. QStat adds a protocol number to
+    "status" and asks "getinfo" without a challenge."""
+    text = request[4:].decode("latin-1").rstrip("\n\0")
     count = players(index)
-    if text == "status\n":
+    if text == "status" or text.startswith("status "):
         lines = "".join('%d 3 10 25 "player%d" "" 4 13\n' % (n + 1, n) for n in range(count))
         return CONNECTIONLESS + ("n\\maxclients\\8\\hostname\\%s\\map\\e1m1\n%s" %
                                  (host_name(index), lines)).encode("latin-1")
@@ -91,7 +100,7 @@ def serve(first, count, should_stop, limit=60.0, every_dialect=False):
         if kind(index) == "closed":
             continue
         s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-        s.bind(("127.0.0.1", first + index))
+        s.bind((address(index, every_dialect), first + index))
         s.setblocking(False)
         chooser.register(s, selectors.EVENT_READ, (index, first + index))
         sockets.append(s)
