@@ -72,6 +72,7 @@ bench: build native
 	$(MAKE) --no-print-directory bench-launch
 	$(MAKE) --no-print-directory bench-check
 	$(MAKE) --no-print-directory bench-live
+	$(MAKE) --no-print-directory bench-find
 
 # The check road under Wine against a local game server; the harness makes the namespace.
 .PHONY: bench-check
@@ -83,6 +84,12 @@ bench-check: build
 .PHONY: bench-live
 bench-live: build
 	python3 tests/bench/live_bench.py
+
+# The find road under Wine against stand-in masters listing a farm of responders, QStat and gamedig
+# beside it; the harness makes the namespace.
+.PHONY: bench-find
+bench-find: build
+	python3 tests/bench/find_bench.py
 
 # The one-shot launch under Wine, against a minimal program that starts the same command.
 .PHONY: bench-launch

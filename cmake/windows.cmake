@@ -6,7 +6,8 @@ enable_language(RC)
 add_compile_definitions(_WIN32_WINNT=0x0601)
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
 file(GLOB UI_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/ui/*.cpp)
-file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp
+     ${CMAKE_SOURCE_DIR}/src/app/find/*.cpp)
 
 add_executable(tarnel WIN32 ${CORE_SOURCES} ${PLATFORM_SOURCES} ${UI_SOURCES} ${APP_SOURCES}
                             ${CMAKE_SOURCE_DIR}/assets/tarnel.rc)

@@ -12,7 +12,8 @@ seconds=$2
 shift 2
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(command_line_fuzz server_file_fuzz server_link_fuzz query_reply_fuzz status_reply_fuzz)
+  targets=(command_line_fuzz server_file_fuzz server_link_fuzz query_reply_fuzz status_reply_fuzz
+           quakeworld_master_fuzz darkplaces_master_fuzz)
 fi
 
 # A few well-formed inputs to start from, so the fuzzer need not find the shapes by itself.
@@ -53,6 +54,12 @@ for target in "${targets[@]}"; do
       # The first byte picks the dialect: odd for "getstatus", even for QuakeWorld.
       seed "$corpus" getstatus '1\\sv_maxclients\\8\\mapname\\tiny\\hostname\\^1dp\\challenge\\c1\n7 12 "^xF80a" 0\n'
       seed "$corpus" quakeworld '0\\maxclients\\8\\hostname\\qw\\map\\tiny\n3 -2 12 25 "a" "base" 4 13\n\x00'
+      ;;
+    quakeworld_master_fuzz)
+      seed "$corpus" list '\xff\xff\xff\xffd\n\xc2\x6d\x45\x4b\x6b\x6c\x7f\x00\x00\x01\x6b'
+      ;;
+    darkplaces_master_fuzz)
+      seed "$corpus" last '\xff\xff\xff\xffgetserversResponse\\\x0a\x00\x00\x02\x65\x90\\EOT\x00\x00\x00'
       ;;
   esac
   echo "fuzzing $target for $seconds s"

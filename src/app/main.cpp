@@ -13,6 +13,7 @@
 #include "platform/win32/win32_browser.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_dde.h"
+#include "platform/win32/win32_find_ports.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_process.h"
 #include "platform/win32/win32_profile.h"
@@ -46,6 +47,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32DdeConversation programManager;
     Win32QueryNetwork network;
     Win32ServerPorts ports;
+    Win32FindPorts findPorts;
     std::vector<std::string> arguments = SplitCommandLine(Utf8(GetCommandLineW()));
     if (!arguments.empty()) {
         arguments.erase(arguments.begin());
@@ -56,7 +58,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     Settings settings = ReadSettings(profile);
     Startup startup({profile, files, browser, dialogs, windows, process, registry, statistics,
-                     clock, programPath, codePage, &network, &ports});
+                     clock, programPath, codePage, &network, &ports, &findPorts});
     app.Guard([&] { startup.Run(settings, arguments); });
     if (startup.LeavesMainWindow()) {
         app.Guard([&] {

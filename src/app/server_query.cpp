@@ -48,6 +48,9 @@ public:
             tries.emplace_back(Challenge(sent, tries.size()), sent);
             for (std::size_t d = 0; d < SummaryDialectCount(); ++d) {
                 const SummaryDialect& dialect = SummaryDialects()[d];
+                if ((kAllSummaryDialects >> d & 1u) == 0) {
+                    continue;
+                }
                 if ((dialectsSent >> d & 1u) != 0 && dialect.oncePerSecond &&
                     sent < dialectSentAt[d] + kOncePerSecondMs) {
                     continue;

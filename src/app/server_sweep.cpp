@@ -168,7 +168,7 @@ void ServerSweep::Found(std::size_t index, const Endpoint& endpoint) {
         End(index, FavouriteState::NotAsked);
         return;
     }
-    if ((target.where.dialects & kAllSummaryDialects) == 0) {
+    if ((target.where.dialects & ((1u << kSummaryDialectsKnown) - 1)) == 0) {
         End(index, FavouriteState::NotAsked);
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "app/check_server.h"
 #include "app/favourites_page.h"
+#include "app/find/find_servers.h"
 #include "app/file_type_registration.h"
 #include "app/file_type_unregistration.h"
 #include "app/launch.h"
@@ -43,6 +44,16 @@ void Startup::RunRequest(Settings& settings, const std::vector<std::string>& arg
     ServerRequest asked = ParseServerRequest(arguments);
     if (asked.registration != RegistrationRequest::None) {
         ChangeRegistration(asked);
+        return;
+    }
+    if (asked.findFlag || (asked.linkAddress && IsFindLink(*asked.linkAddress))) {
+        AskForMissingSettings(settings);
+        endsOnFailure_ = true;
+        TakeFindRoad(settings);
+        AfterRequest([&] { RegisterFileType(services_.registry, services_.programPath); });
+        if (ends_) {
+            services_.windows.RequestEnd();
+        }
         return;
     }
     std::optional<ServerLink> link;
@@ -153,6 +164,37 @@ void Startup::TakeOneShotRoad(const Settings& settings) {
     // After the count, so that the page already counts the launch.
     AfterRequest([&] { WriteFavourites(settings); });
     windows.Pause(pauseMs);
+    windows.SetStatus(kClosingStatus);
+    windows.ProcessMessages();
+    EndAfterRun();
+}
+
+// Asking is the request itself: a page that cannot be written is reported, and the road still ends
+// once the status window has stood its time.
+void Startup::TakeFindRoad(const Settings& settings) {
+    StartupWindows& windows = services_.windows;
+    ShowStatusWindow();
+    requestCarriedOut_ = true;
+    ServerPorts* ports = services_.findPorts ? services_.findPorts : services_.ports;
+    QueryNetwork* network = services_.network;
+    if (!ports || !network) {
+        EndAfterRun();
+        return;
+    }
+    const std::uint64_t started = network->NowMs();
+    std::optional<unsigned> pauseMs;
+    AfterRequest([&] {
+        pauseMs = FindServers({settings.serverDirectory, DirectoryOf(services_.programPath)},
+                              {*ports, *network, services_.files, services_.browser, windows,
+                               services_.clock, services_.profile, services_.codePage},
+                              kOneShotPauseMs);
+    });
+    if (!pauseMs) {
+        // After a failure too, the window stays only for what is left of its time.
+        const std::uint64_t spent = network->NowMs() - started;
+        pauseMs = spent < kOneShotPauseMs ? unsigned(kOneShotPauseMs - spent) : 0;
+    }
+    windows.Pause(*pauseMs);
     windows.SetStatus(kClosingStatus);
     windows.ProcessMessages();
     EndAfterRun();

@@ -35,10 +35,11 @@ struct StartupServices {
     Registry& registry;
     StatisticsFile& statistics;
     Clock& clock;
-    std::string programPath;          // the program's own file, as the system reports it
-    const AnsiCodePage& codePage;     // for server files and Quake's scripts
-    QueryNetwork* network = nullptr;  // the check road's; no other road sends a packet
-    ServerPorts* ports = nullptr;     // the check road's, for every favourite at once
+    std::string programPath;           // the program's own file, as the system reports it
+    const AnsiCodePage& codePage;      // for server files and Quake's scripts
+    QueryNetwork* network = nullptr;   // the check road's; no other road sends a packet
+    ServerPorts* ports = nullptr;      // the check road's, for every favourite at once
+    ServerPorts* findPorts = nullptr;  // the find road's: its names looked up all at once
 };
 
 class Startup {
@@ -67,6 +68,7 @@ private:
     void RefuseLink(const std::string& address);
     void ChangeRegistration(const ServerRequest& asked);
     void TakeOneShotRoad(const Settings& settings);
+    void TakeFindRoad(const Settings& settings);
     void TakeInteractiveRoad(const Settings& settings);
     void Bind(const Settings& settings);
     void WriteFavourites(const Settings& settings);

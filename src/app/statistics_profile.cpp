@@ -15,6 +15,14 @@ std::string StatisticsProfile::Read(const std::string& file, const std::string& 
     return text ? text->Read(section, key) : system_.Read(file, section, key);
 }
 
+bool StatisticsProfile::Has(const std::string& file, const std::string& section,
+                            const std::string& key) {
+    if (file != kStatisticsFile) {
+        return system_.Has(file, section, key);
+    }
+    return !Read(file, section, key).empty();
+}
+
 void StatisticsProfile::Write(const std::string& file, const std::string& section,
                               const std::string& key, const std::string& value) {
     if (file != kStatisticsFile) {

@@ -22,6 +22,7 @@ public:
                      const std::string& key) override;
     // A write that changes nothing leaves the file alone. Throws WriteError when the system
     // refuses.
+    bool Has(const std::string& file, const std::string& section, const std::string& key) override;
     void Write(const std::string& file, const std::string& section, const std::string& key,
                const std::string& value) override;
     std::unique_ptr<CopyLock> Lock(const std::string& file) override;

@@ -10,6 +10,10 @@ std::string Utf8Profile::Read(const std::string& file, const std::string& sectio
     return ProfileTextRead(stored_.Read(file, Stored(section), Stored(key)), codePage_);
 }
 
+bool Utf8Profile::Has(const std::string& file, const std::string& section, const std::string& key) {
+    return stored_.Has(file, Stored(section), Stored(key));
+}
+
 void Utf8Profile::Write(const std::string& file, const std::string& section, const std::string& key,
                         const std::string& value) {
     stored_.Write(file, Stored(section), Stored(key), Stored(value));

@@ -248,6 +248,13 @@ std::string LinkNameText(std::string_view utf8) {
 
 }  // namespace
 
+bool IsFindLink(std::string_view address) {
+    if (!address.empty() && address.back() == '/') {
+        address.remove_suffix(1);
+    }
+    return EqualNoCase(address, "tarnel://find");
+}
+
 std::optional<ServerLink> ParseServerLink(std::string_view address,
                                           const TextConversion& utf8ToAnsi) {
     if (address.size() < kScheme.size() ||

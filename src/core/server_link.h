@@ -32,6 +32,10 @@ struct ServerLink {
 std::optional<ServerLink> ParseServerLink(std::string_view address,
                                           const TextConversion& utf8ToAnsi);
 
+// tarnel://find, scheme and verb in any case, with one trailing '/' allowed and nothing else: the
+// link that finds the public servers.
+bool IsFindLink(std::string_view address);
+
 // The text of the warning a refused address shows: the address on lines of its own, shortened to
 // 200 characters, control characters as '?', broken into lines of 64 characters.
 std::string NotAServerLinkText(std::string_view address);

@@ -12,7 +12,8 @@ namespace {
 constexpr std::array<const char*, 5> kBindSwitches = {"/F1", "/F2", "/F3", "/F4", "/F5"};
 
 bool IsSwitchArgument(const std::string& upper) {
-    return upper == "/C" || upper == "/N" || upper == "/E" || (upper.size() > 1 && upper[1] == 'F');
+    return upper == "/C" || upper == "/N" || upper == "/E" || upper == "/B" ||
+           (upper.size() > 1 && upper[1] == 'F');
 }
 
 void ApplySwitch(const std::string& upper, ServerRequest& request) {
@@ -24,6 +25,9 @@ void ApplySwitch(const std::string& upper, ServerRequest& request) {
     }
     if (upper == "/N") {
         request.startFlag = true;
+    }
+    if (upper == "/B") {
+        request.findFlag = true;
     }
     for (std::size_t i = 0; i < kBindSwitches.size(); ++i) {
         if (upper == kBindSwitches[i]) {

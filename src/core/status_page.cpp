@@ -223,6 +223,7 @@ std::string StatusPageText(const StatusPageInput& input) {
     text += Sentence("<a href=\"" + StatusPageAddress(entry.ip, entry.port) +
                      "\">The server's page on the status service</a>");
     text += input.favourites;
+    text += Sentence("<a href=\"tarnel://find\">Find more servers</a>");
     text += kEnding;
     text += kLineEnd;
     return text;

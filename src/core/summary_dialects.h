@@ -15,8 +15,16 @@ namespace tarnel {
 
 // The entries of SummaryDialects(), and a bit for each, in its order: the dialects a server is
 // asked in.
-inline constexpr std::size_t kSummaryDialectsKnown = 3;
-inline constexpr unsigned kAllSummaryDialects = (1u << kSummaryDialectsKnown) - 1;
+inline constexpr std::size_t kSummaryDialectsKnown = 4;
+inline constexpr unsigned kNetQuakeSummary = 1u << 0;
+inline constexpr unsigned kGetStatusSummary = 1u << 1;
+inline constexpr unsigned kQuakeWorldSummary = 1u << 2;
+// DarkPlaces' "getinfo": the short answer, asked only of servers a DarkPlaces master lists, whose
+// dialect is known; a server of unknown kind gets "getstatus", which carries its players too.
+inline constexpr unsigned kGetInfoSummary = 1u << 3;
+// Every dialect a server of unknown kind is asked in.
+inline constexpr unsigned kAllSummaryDialects =
+    kNetQuakeSummary | kGetStatusSummary | kQuakeWorldSummary;
 
 // The wait after each try: tries go out 0, 0.5 and 1.1 s after the first, and the last wait ends
 // 2.1 s after it.
@@ -40,6 +48,8 @@ struct SummaryDialect {
 // Every dialect, in the order a first try sends their requests.
 const SummaryDialect* SummaryDialects();
 std::size_t SummaryDialectCount();
+// The number of the table's dialects in a set of their bits.
+std::size_t SummaryDialectsIn(unsigned dialects);
 
 // A server's answer that may go on in further packets (a long QuakeWorld status): the players a
 // later packet adds to `result`, or nothing when the packet is no continuation.

@@ -13,6 +13,10 @@ public:
     // The whole value; the empty text when the file, the section or the key is missing.
     virtual std::string Read(const std::string& file, const std::string& section,
                              const std::string& key) = 0;
+    // Whether the key is there at all, empty or not. Files that cannot tell say so by its value.
+    virtual bool Has(const std::string& file, const std::string& section, const std::string& key) {
+        return !Read(file, section, key).empty();
+    }
     // Creates the file, section or key as needed. Throws WriteError when the system refuses.
     virtual void Write(const std::string& file, const std::string& section, const std::string& key,
                        const std::string& value) = 0;

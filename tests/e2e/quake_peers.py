@@ -240,9 +240,10 @@ MVDSV = "/usr/games/mvdsv"
 class GameServer:
     """A dedicated server on 127.0.0.1:port, answering queries once its map is up: `kind` is
     "darkplaces" (its own protocol), "darkplaces-quake" (the NetQuake one), "quakespasm" or
-    "mvdsv" (QuakeWorld)."""
+    "mvdsv" (QuakeWorld). `master` (a port on 127.0.0.1) is a master server it registers with."""
 
-    def __init__(self, base_dir, log_path, host_name, max_players=8, kind="darkplaces-quake"):
+    def __init__(self, base_dir, log_path, host_name, max_players=8, kind="darkplaces-quake",
+                 master=None):
         self.base_dir = base_dir
         self.kind = kind
         self.port = free_udp_port()
@@ -251,7 +252,10 @@ class GameServer:
         if kind == "mvdsv":
             write_game_data(base_dir, self.log, layout="qw", game="qw", progs="qwprogs.dat")
             command = [MVDSV, "-basedir", base_dir, "-port", port, "+hostname", host_name,
-                       "+maxclients", str(max_players), "+map", "tiny"]
+                       "+maxclients", str(max_players)]
+            if master:
+                command += ["+setmaster", "127.0.0.1:%d" % master]
+            command += ["+map", "tiny"]
         elif kind == "quakespasm":
             # Without the registered game's files it loads maps only from a pack, and runs the
             # map "start" unless a command line map is up first.
@@ -263,9 +267,12 @@ class GameServer:
         else:
             write_game_data(base_dir, self.log)
             protocol = ["+sv_protocolname", "QUAKE"] if kind == "darkplaces-quake" else []
+            # Only the given master: the other slots name public ones.
+            public = ["+sv_public", "1", "+sv_masterextra1", "127.0.0.1:%d" % master,
+                      "+sv_masterextra2", "", "+sv_masterextra3", ""] if master else []
             command = [DEDICATED_SERVER, "-basedir", base_dir] + protocol + [
                 "+hostname", host_name, "+maxplayers", str(max_players),
-                "+net_address", "127.0.0.1", "+port", port, "+map", "tiny"]
+                "+net_address", "127.0.0.1", "+port", port] + public + ["+map", "tiny"]
         self.process = subprocess.Popen(
             # Line-buffered, so that the log says what happened even when the server is stopped.
             ["stdbuf", "-oL"] + command, stdout=self.log, stderr=self.log,

@@ -53,6 +53,10 @@ public:
         return found == values.end() ? std::string() : found->second;
     }
 
+    bool Has(const std::string& file, const std::string& section, const std::string& key) override {
+        return values.count({file, section, key}) > 0;
+    }
+
     void Write(const std::string& file, const std::string& section, const std::string& key,
                const std::string& value) override {
         if (refuseWrites || (writesAllowed && writes >= *writesAllowed)) {

@@ -355,3 +355,34 @@ TEST(ServerCheckLink, GivesNoLinkForAFileWithoutAnAddressOrAPort) {
 
 }  // namespace
 }  // namespace tarnel
+
+namespace tarnel {
+namespace {
+
+TEST(IsFindLink, TakesExactlyTheFindAddress) {
+    const struct {
+        const char* address;
+        bool find;
+    } cases[] = {
+        {"tarnel://find", true},
+        {"tarnel://find/", true},
+        {"TARNEL://Find", true},
+        {"tarnel://find//", false},
+        {"tarnel://find/x", false},
+        {"tarnel://find?all", false},
+        {"tarnel://find#x", false},
+        {"tarnel://finder", false},
+        {"tarnel://find ", false},
+        {"tarnel:find", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsFindLink(c.address), c.find) << c.address;
+        // The other links' reader refuses it: no server file is ever made of it.
+        EXPECT_FALSE(ParseServerLink(c.address, [](std::string_view t) { return std::string(t); }))
+            << c.address;
+    }
+}
+
+}  // namespace
+}  // namespace tarnel

@@ -162,3 +162,31 @@ TEST(ParseServerRequest, ARegistrationSwitchMakesARegistrationRequestAlone) {
 
 }  // namespace
 }  // namespace tarnel
+
+namespace tarnel {
+namespace {
+
+TEST(ParseServerRequest, TheFindSwitchStandsAnywhereAndNotInALink) {
+    const struct {
+        std::vector<std::string> arguments;
+        bool find;
+        std::string filePath;
+    } cases[] = {
+        {{"/B"}, true, ""},
+        {{"/b"}, true, ""},
+        {{"x.tn", "/B"}, true, "x.tn"},
+        {{"/B1"}, false, "/B1"},
+        {{"B"}, false, "B"},
+        // A page cannot make a find of its link with a switch beside it.
+        {{"/B", "/U", "tarnel://connect/q.example"}, false, ""},
+        {{"/U", "tarnel://find", "/B"}, false, ""},
+    };
+    for (const auto& c : cases) {
+        const ServerRequest request = ParseServerRequest(c.arguments);
+        EXPECT_EQ(request.findFlag, c.find) << Joined(c.arguments);
+        EXPECT_EQ(request.filePath, c.filePath) << Joined(c.arguments);
+    }
+}
+
+}  // namespace
+}  // namespace tarnel

@@ -311,7 +311,7 @@ TEST_F(ServerSweepTest, EveryDialectIsAskedAndTheAnswerTellsWhichOneTheServerSpe
                       "tarnel42");
     Run(sweep);
     // Each try sends a request per dialect, to each server; "getstatus" once a second at most.
-    EXPECT_EQ(farm.sent.size(), (1 + 3 + 1 + 1) * SummaryDialectCount() - 1);
+    EXPECT_EQ(farm.sent.size(), (1 + 3 + 1 + 1) * SummaryDialectsIn(kAllSummaryDialects) - 1);
     EXPECT_EQ(sweep.Status(0).dialect, "DarkPlaces");
     EXPECT_EQ(sweep.Status(0).server.map, "dm2");
     EXPECT_EQ(sweep.Status(1).state, FavouriteState::UnreadableReply);
@@ -320,6 +320,46 @@ TEST_F(ServerSweepTest, EveryDialectIsAskedAndTheAnswerTellsWhichOneTheServerSpe
     EXPECT_EQ(sweep.Status(3).server.map, "fte1");
     EXPECT_EQ(sweep.Status(3).pingMs, 12u);
     EXPECT_FALSE(sweep.Status(3).pingUnsure);
+}
+
+TEST_F(ServerSweepTest, ServersAddedLaterAreAskedInTheirOwnDialectsOnly) {
+    const std::string ff = "\xFF\xFF\xFF\xFF";
+    // Port 1 answers every dialect; port 2 too, but is asked in getinfo only.
+    const auto everyDialect = [ff](const std::string& request) {
+        if (request.rfind(ff + "getinfo ", 0) == 0) {
+            return std::vector<FarmReply>{
+                {10, ff +
+                         "infoResponse\n\\sv_maxclients\\12\\clients\\5\\mapname\\dm6"
+                         "\\hostname\\dp\\challenge\\" +
+                         request.substr(ff.size() + 8)}};
+        }
+        if (request == ff + "status\n") {
+            return std::vector<FarmReply>{{10, ff + "n\\maxclients\\4\\map\\e1m1\n"}};
+        }
+        return std::vector<FarmReply>();
+    };
+    farm.servers[At(1)] = everyDialect;
+    farm.servers[At(2)] = everyDialect;
+    farm.servers[At(3)] = everyDialect;
+    ServerSweep sweep(farm, farm, {}, "c7");
+    EXPECT_TRUE(sweep.Done());
+    sweep.Add({{"127.0.0.1", 1, kQuakeWorldSummary}});
+    sweep.Step(now);
+    now += 300;
+    sweep.Add({{"127.0.0.1", 2, kGetInfoSummary}, {"127.0.0.1", 3, kQuakeWorldSummary}});
+    EXPECT_FALSE(sweep.Done());
+    Run(sweep);
+    ASSERT_EQ(sweep.Count(), 3u);
+    EXPECT_EQ(farm.SendTimes(At(2)), (std::vector<std::uint64_t>{1300}));
+    for (const auto& [at, to, packet] : farm.sent) {
+        EXPECT_EQ(packet, to == At(2) ? ff + "getinfo c7" : ff + "status\n");
+    }
+    EXPECT_EQ(sweep.Status(0).dialect, "QuakeWorld");
+    EXPECT_EQ(sweep.Status(1).dialect, "DarkPlaces");
+    EXPECT_EQ(sweep.Status(1).server.players, 5);
+    EXPECT_EQ(sweep.Status(1).server.maxPlayers, 12);
+    EXPECT_EQ(sweep.Status(1).server.hostName, "dp");
+    EXPECT_EQ(sweep.Answered(), 3u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/settings_file.h"
 #include "core/errors.h"
 #include "fake_query_network.h"
+#include "fake_query_port.h"
 #include "fakes.h"
 #include "query_packets.h"
 #include "latin1.h"
@@ -824,6 +825,62 @@ TEST_F(StartupTest, RegisterWritesTheTableAndUnregisterTakesItAway) {
     again.Run(settings, {"/unregister"});
     EXPECT_TRUE(registry.stored.empty());
     EXPECT_EQ(again.ExitCode(), 0);
+}
+
+// The find road, by its switch or its link: the status window, the page written and opened, the
+// rest of the 5 s paused, the end; a page that cannot be written is reported and the road still
+// ends. Nothing else: no settings written, no favourites page, no Quake.
+TEST_F(StartupTest, TheFindRoadWritesTheServersPageAndEnds) {
+    const struct {
+        std::vector<std::string> arguments;
+        bool pageRefused;
+    } cases[] = {
+        {{"/B"}, false},
+        {{"/U", "tarnel://find/"}, false},
+        {{"/b", "/C", "c:\\in\\my.server.tn"}, false},
+        {{"/B"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + (c.pageRefused ? " refused" : ""));
+        FakeFiles pageFiles;
+        FakeBrowser pageBrowser;
+        std::vector<std::string> roadLog;
+        FakeWindows roadWindows{roadLog};
+        FakeQueryNetwork clockNetwork;
+        FakeServerFarm masters{clockNetwork.now};
+        const int writesBefore = profile.writes;
+        profile.values[{"tarnel.ini", "Masters", "QuakeWorld"}] = "127.0.0.1:27000";
+        profile.values[{"tarnel.ini", "Masters", "DarkPlaces"}] = "";
+        masters.servers[{0x7F000001, 27000}] = [](const std::string&) {
+            return std::vector<FarmReply>{{20, std::string("\xFF\xFF\xFF\xFF"
+                                                           "d\n")}};
+        };
+        if (c.pageRefused) {
+            pageFiles.refuseRenames = true;
+        }
+        Startup find{{profile, pageFiles, pageBrowser, dialogs, roadWindows, process, registry,
+                      statistics, clock, kProgram, kLatin1CodePage, &clockNetwork, nullptr,
+                      &masters}};
+        Settings these = ReadSettings(profile);
+        find.Run(these, c.arguments);
+        ASSERT_GE(roadLog.size(), 4u);
+        EXPECT_EQ(roadLog[0], "status window");
+        EXPECT_EQ(roadLog[1], "status: Asking 1 master server..");
+        EXPECT_EQ(std::vector<std::string>(roadLog.end() - 4, roadLog.end()),
+                  (std::vector<std::string>{"pause " + std::to_string(5000 - (clockNetwork.now)),
+                                            "status: Closing tarnel..", "messages", "end"}));
+        EXPECT_EQ(std::count(roadLog.begin(), roadLog.end(), "status window"), 1);
+        EXPECT_EQ(pageFiles.files.count("C:\\servers\\servers.html"), c.pageRefused ? 0u : 1u);
+        EXPECT_EQ(pageFiles.files.count("C:\\servers\\favourites.html"), 0u);
+        EXPECT_EQ(std::count_if(roadLog.begin(), roadLog.end(),
+                                [](const std::string& e) { return e.rfind("error: ", 0) == 0; }),
+                  c.pageRefused ? 1 : 0);
+        EXPECT_EQ(pageBrowser.addresses,
+                  c.pageRefused ? std::vector<std::string>()
+                                : std::vector<std::string>{"file://C:\\servers\\servers.html"});
+        EXPECT_EQ(profile.writes, writesBefore);
+        EXPECT_FALSE(find.LeavesMainWindow());
+    }
 }
 
 }  // namespace

@@ -24,6 +24,15 @@ std::string Win32Profile::Read(const std::string& file, const std::string& secti
     }
 }
 
+// A default no file holds tells a missing key from an empty value.
+bool Win32Profile::Has(const std::string& file, const std::string& section,
+                       const std::string& key) {
+    char value[4] = {};
+    GetPrivateProfileStringA(section.c_str(), key.c_str(), "\x01\x02", value, DWORD(sizeof value),
+                             file.c_str());
+    return std::string(value) != "\x01\x02";
+}
+
 void Win32Profile::Write(const std::string& file, const std::string& section,
                          const std::string& key, const std::string& value) {
     if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str())) {

@@ -8,6 +8,7 @@ class Win32Profile : public Profile {
 public:
     std::string Read(const std::string& file, const std::string& section,
                      const std::string& key) override;
+    bool Has(const std::string& file, const std::string& section, const std::string& key) override;
     void Write(const std::string& file, const std::string& section, const std::string& key,
                const std::string& value) override;
     std::unique_ptr<CopyLock> Lock(const std::string& file) override;

@@ -4,7 +4,7 @@
 // port-unreachable was for (Windows fails the next recvfrom with WSAECONNRESET; Wine reports
 // nothing at all), while a connected one reports it on that socket alone, on both, and lets the
 // system drop packets from any other source.
-#define FD_SETSIZE 4100  // every server a check may ask, and a few more
+#define FD_SETSIZE 4200  // every server a check or a find may ask, with the masters
 #include <winsock2.h>
 #include <ws2tcpip.h>
 

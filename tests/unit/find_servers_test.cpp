@@ -1,0 +1,331 @@
+// The find road over fake masters and servers on a fake clock: every master asked at once, each
+// list's servers asked in their master's dialect as the list arrives, hostile masters bounded,
+// the page written and opened, and the road within its time whatever the masters do.
+#include "app/find/find_servers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/ipv4_address.h"
+#include "core/servers_page.h"
+#include "fake_query_network.h"
+#include "fake_query_port.h"
+#include "fakes.h"
+#include "latin1.h"
+
+namespace tarnel {
+namespace {
+
+const std::string kServerDir = "C:\\servers\\";
+const std::string kPage = kServerDir + "servers.html";
+const std::string kFF = "\xFF\xFF\xFF\xFF";
+constexpr std::uint32_t kLoopback = 0x7F000001;
+
+Endpoint At(std::uint16_t port, std::uint32_t address = kLoopback) {
+    return {address, port};
+}
+
+std::string Entry(const Endpoint& server) {
+    const std::uint32_t a = server.address;
+    return {char(a >> 24), char(a >> 16),          char(a >> 8),
+            char(a),       char(server.port >> 8), char(server.port & 0xFF)};
+}
+
+std::string QuakeWorldList(const std::vector<Endpoint>& servers) {
+    std::string packet = kFF + "d\n";
+    for (const Endpoint& server : servers) {
+        packet += Entry(server);
+    }
+    return packet;
+}
+
+std::string DarkPlacesList(const std::vector<Endpoint>& servers, bool last) {
+    std::string packet = kFF + "getserversResponse";
+    for (const Endpoint& server : servers) {
+        packet += "\\" + Entry(server);
+    }
+    return last ? packet + "\\EOT" + std::string(3, '\0') : packet;
+}
+
+std::string QuakeWorldStatus(const std::string& host, const std::string& map, int players) {
+    std::string packet = kFF + "n\\maxclients\\16\\hostname\\" + host + "\\map\\" + map + "\n";
+    for (int i = 0; i < players; ++i) {
+        packet += std::to_string(i + 1) + " 3 10 25 \"p" + std::to_string(i) + "\" \"\" 4 4\n";
+    }
+    return packet;
+}
+
+// Answers "getinfo <challenge>" only, echoing the challenge.
+FakeServerFarm::Server GetInfoServer(const std::string& host, const std::string& map, int players,
+                                     unsigned delayMs) {
+    return [=](const std::string& request) {
+        const std::string word = kFF + "getinfo ";
+        if (request.rfind(word, 0) != 0) {
+            return std::vector<FarmReply>();
+        }
+        return std::vector<FarmReply>{
+            {delayMs, kFF + "infoResponse\n\\sv_maxclients\\8\\clients\\" +
+                          std::to_string(players) + "\\mapname\\" + map + "\\hostname\\" + host +
+                          "\\challenge\\" + request.substr(word.size())}};
+    };
+}
+
+// Answers QuakeWorld's "status" only.
+FakeServerFarm::Server StatusServer(const std::string& host, const std::string& map, int players,
+                                    unsigned delayMs) {
+    return [=](const std::string& request) {
+        if (request != kFF + "status\n") {
+            return std::vector<FarmReply>();
+        }
+        return std::vector<FarmReply>{{delayMs, QuakeWorldStatus(host, map, players)}};
+    };
+}
+
+class FakeBrowserLog : public Browser {
+public:
+    void Navigate(const std::string& address) override { addresses.push_back(address); }
+    std::vector<std::string> addresses;
+};
+
+class FindServersTest : public ::testing::Test {
+protected:
+    void SetMasters(const std::string& quakeWorld, const std::string& darkPlaces,
+                    const std::string& games = "DarkPlaces-Quake") {
+        profile.values[{"tarnel.ini", "Masters", "QuakeWorld"}] = quakeWorld;
+        profile.values[{"tarnel.ini", "Masters", "DarkPlaces"}] = darkPlaces;
+        profile.values[{"tarnel.ini", "Masters", "DarkPlacesGames"}] = games;
+    }
+
+    // Returns the time left of the road's 5 s.
+    unsigned Find() {
+        started = network.now;
+        const unsigned left = FindServers(
+            {kServerDir, "C:\\tarnel\\"},
+            {farm, network, files, browser, status, clock, profile, kLatin1CodePage}, 5000);
+        page = files.files[kPage];
+        return left;
+    }
+
+    std::vector<std::string> Sent(const Endpoint& to) const {
+        std::vector<std::string> packets;
+        for (const auto& [at, where, packet] : farm.sent) {
+            if (where == to) {
+                packets.push_back(packet);
+            }
+        }
+        return packets;
+    }
+
+    std::string Log(const std::string& prefix) const {
+        std::string lines;
+        for (const std::string& line : log) {
+            if (line.rfind(prefix, 0) == 0) {
+                lines += line.substr(prefix.size()) + "|";
+            }
+        }
+        return lines;
+    }
+
+    // The page's line of the server at `where`.
+    std::string Row(const Endpoint& where) const {
+        const std::string address =
+            "<td>" + Ipv4Text(where.address) + ":" + std::to_string(where.port) + "</td>";
+        const std::size_t at = page.find(address);
+        if (at == std::string::npos) {
+            return "";
+        }
+        const std::size_t start = page.rfind("<tr>", at);
+        return page.substr(start, page.find("</tr>", at) - start);
+    }
+
+    FakeQueryNetwork network;
+    FakeServerFarm farm{network.now};
+    FakeFiles files;
+    FakeBrowserLog browser;
+    std::vector<std::string> log;
+    FakeStatusDisplay status{log};
+    FakeClock clock;
+    FakeProfile profile;
+    std::uint64_t started = 0;
+    std::string page;
+};
+
+TEST_F(FindServersTest, EachListsServersAreAskedInItsMastersDialectAsSoonAsItArrives) {
+    SetMasters("127.0.0.1:27000", "127.0.0.2:27950", "DarkPlaces-Quake FTE-Quake");
+    // The QuakeWorld list comes in two packets; the DarkPlaces master answers each game.
+    farm.servers[At(27000)] = [](const std::string& request) {
+        EXPECT_EQ(request, std::string("c\n\0", 3));
+        return std::vector<FarmReply>{{10, QuakeWorldList({At(1), At(2)})},
+                                      {300, QuakeWorldList({At(3)})}};
+    };
+    farm.servers[At(27950, 0x7F000002)] = [](const std::string& request) {
+        const bool quake = request == kFF + "getservers DarkPlaces-Quake 3 empty full";
+        EXPECT_TRUE(quake || request == kFF + "getservers FTE-Quake 3 empty full");
+        return std::vector<FarmReply>{{20, quake ? DarkPlacesList({At(5, 0x7F000003), At(1)}, true)
+                                                 : DarkPlacesList({At(6, 0x7F000003)}, true)}};
+    };
+    farm.servers[At(1)] = StatusServer("QW <one>", "dm2", 3, 30);
+    farm.servers[At(2)] = StatusServer("QW two", "e1m1", 0, 5);
+    farm.servers[At(3)] = GetInfoServer("wrong dialect", "dm3", 1, 5);
+    farm.servers[At(5, 0x7F000003)] = GetInfoServer("DP & five", "start", 2, 10);
+    farm.servers[At(6, 0x7F000003)] = StatusServer("wrong dialect", "dm4", 1, 5);
+    files.files[kServerDir + "two.tn"] = "Two\r\n127.0.0.01\r\n0002\r\n";
+
+    const unsigned left = Find();
+
+    // Both masters were asked at once; the servers as their lists came.
+    EXPECT_EQ(farm.SendTimes(At(27000)), (std::vector<std::uint64_t>{started}));
+    EXPECT_EQ(farm.SendTimes(At(27950, 0x7F000002)), (std::vector<std::uint64_t>{started}));
+    EXPECT_EQ(farm.SendTimes(At(1)).front(), started + 10);
+    EXPECT_EQ(farm.SendTimes(At(3)).front(), started + 300);
+    // One dialect each: QuakeWorld's status, or getinfo; no server listed twice is asked twice.
+    for (const Endpoint& server : {At(1), At(2), At(3)}) {
+        for (const std::string& packet : Sent(server)) {
+            EXPECT_EQ(packet, kFF + "status\n");
+        }
+    }
+    for (const Endpoint& server : {At(5, 0x7F000003), At(6, 0x7F000003)}) {
+        for (const std::string& packet : Sent(server)) {
+            EXPECT_EQ(packet.rfind(kFF + "getinfo tarnel", 0), 0u) << packet;
+        }
+    }
+    EXPECT_EQ(Sent(At(1)).size(), 1u);
+
+    EXPECT_EQ(Log("status: "), "Asking 2 master servers..|");
+    EXPECT_NE(Log("progress: ").find("Servers: 3 of 5 answered|"), std::string::npos);
+    EXPECT_EQ(browser.addresses, (std::vector<std::string>{"file://" + kPage}));
+    EXPECT_EQ(files.files.count(kServerDir + "servers.htm~"), 0u);
+    // Done as soon as the silent servers' tries are over, not at the end of the time.
+    EXPECT_GT(left, 2000u);
+
+    EXPECT_NE(page.find("5 servers from 2 masters, 3 answered, 5 players"), std::string::npos);
+    EXPECT_NE(page.find("<td>127.0.0.1:27000</td><td>QuakeWorld</td><td>3 servers listed, 3 new"),
+              std::string::npos);
+    EXPECT_NE(page.find("<td>127.0.0.2:27950</td><td>DarkPlaces</td><td>3 servers listed, 2 new, "
+                        "1 listed already</td>"),
+              std::string::npos);
+    EXPECT_NE(Row(At(1)).find("<strong>QW &lt;one&gt;</strong></td><td>127.0.0.1:1</td>"
+                              "<td>QuakeWorld</td><td>dm2</td><td>3 / 16</td><td>30 ms</td>"),
+              std::string::npos);
+    EXPECT_NE(Row(At(1)).find(R"(href="tarnel://connect/127.0.0.1:1/QW%20%3Cone%3E")"),
+              std::string::npos);
+    EXPECT_NE(Row(At(1)).find(R"(href="tarnel://check/127.0.0.1:1/QW%20%3Cone%3E")"),
+              std::string::npos);
+    EXPECT_NE(Row(At(5, 0x7F000003)).find("<td>DarkPlaces</td><td>start</td><td>2 / 8</td>"),
+              std::string::npos);
+    EXPECT_NE(Row(At(2)).find("<td>saved</td>"), std::string::npos);
+    EXPECT_EQ(Row(At(1)).find("<td>saved</td>"), std::string::npos);
+    // A server that answers only another dialect is not read in it.
+    EXPECT_NE(Row(At(3)).find("<td>QuakeWorld</td><td colspan=\"3\"><font color=\"#808080\">no "
+                              "answer<"),
+              std::string::npos);
+    EXPECT_NE(Row(At(6, 0x7F000003)).find(">no answer<"), std::string::npos);
+    // Players first, then by ping; then the rest.
+    EXPECT_LT(page.find("127.0.0.3:5<"), page.find("127.0.0.1:1<"));
+    EXPECT_LT(page.find("127.0.0.1:1<"), page.find("127.0.0.1:2<"));
+    EXPECT_LT(page.find("127.0.0.1:2<"), page.find("127.0.0.1:3<"));
+    EXPECT_NE(page.find(R"(<a href="tarnel://find">Find more servers</a>)"), std::string::npos);
+}
+
+TEST_F(FindServersTest, HostileMastersGetNothingForFree) {
+    SetMasters("127.0.0.1:27000 127.0.0.1:27001", "127.0.0.1:27950");
+    // A flood: 100 packets of 1,000 entries past the 64 KB a master may send.
+    farm.servers[At(27000)] = [](const std::string&) {
+        std::vector<FarmReply> replies;
+        for (unsigned packet = 0; packet < 100; ++packet) {
+            std::vector<Endpoint> servers;
+            for (unsigned i = 0; i < 1000; ++i) {
+                servers.push_back({0x0B000000 + packet * 1000 + i, 27500});
+            }
+            replies.push_back({5 + packet, QuakeWorldList(servers)});
+        }
+        return replies;
+    };
+    // Broadcast, multicast, port 0, 100 ports on one address and a cut entry.
+    farm.servers[At(27001)] = [](const std::string&) {
+        std::vector<Endpoint> servers = {{0xFFFFFFFF, 27500}, {0xE0000001, 27500}, At(0)};
+        for (std::uint16_t port = 1; port <= 100; ++port) {
+            servers.push_back({0x0C000001, port});
+        }
+        return std::vector<FarmReply>{{5, QuakeWorldList(servers) + "\x01\x02\x03"}};
+    };
+    // A DarkPlaces list that never ends.
+    farm.servers[At(27950)] = [](const std::string&) {
+        return std::vector<FarmReply>{{5, DarkPlacesList({At(7)}, false)}};
+    };
+    // A list from an address and port no master was asked at.
+    farm.Deliver(network.now + 2, {NetStatus::Ok, At(27002), QuakeWorldList({At(8)})});
+
+    const unsigned left = Find();
+
+    EXPECT_LE(network.now, started + 5000);
+    EXPECT_LE(left, 5000u);
+    // Ten packets of 6,006 bytes fit in 64 KB; the servers past 4,096 in all are left out.
+    EXPECT_NE(page.find("10000 servers listed"), std::string::npos);
+    EXPECT_NE(page.find("past 4096 servers in all; stopped reading after 64 KB"),
+              std::string::npos);
+    EXPECT_NE(page.find("103 servers listed, 16 new; 87 left out: 2 at reserved, multicast or "
+                        "broadcast addresses, 1 with port 0, 84 past 16 ports on one address; "
+                        "3 bytes making no whole entry"),
+              std::string::npos);
+    EXPECT_TRUE(Sent(At(8)).empty());
+    EXPECT_TRUE(Row(At(8)).empty());
+    EXPECT_FALSE(Row(At(7)).empty());
+    EXPECT_LT(page.size(), 4u * 1024 * 1024);
+}
+
+TEST_F(FindServersTest, ASinglePacketPastTheCapIsDroppedWhole) {
+    SetMasters("127.0.0.1:27000", "");
+    farm.servers[At(27000)] = [](const std::string&) {
+        std::vector<Endpoint> servers;
+        for (unsigned i = 0; i < 11000; ++i) {
+            servers.push_back({0x0B000000 + i, 27500});
+        }
+        return std::vector<FarmReply>{{5, QuakeWorldList(servers)}};
+    };
+    Find();
+    EXPECT_NE(page.find("0 servers from 0 masters"), std::string::npos);
+    EXPECT_NE(page.find("<td>no answer; stopped reading after 64 KB</td>"), std::string::npos);
+}
+
+TEST_F(FindServersTest, SilentAndUnknownMastersEndTheRoadOnTime) {
+    farm.names["slow.example"] = {99999, 0x7F000005};
+    farm.closed.insert(At(27001));
+    SetMasters("127.0.0.1:27000 slow.example:27000 no.such.example:27000 127.0.0.1:27001", "");
+
+    const unsigned left = Find();
+
+    // The silent master is asked twice, a second apart, and nothing more.
+    EXPECT_EQ(farm.SendTimes(At(27000)), (std::vector<std::uint64_t>{started, started + 1000}));
+    EXPECT_LE(network.now, started + 5000);
+    EXPECT_GE(network.now + left, started + 4990);
+    EXPECT_NE(page.find("<td>127.0.0.1:27000</td><td>QuakeWorld</td><td>no answer</td>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<td>slow.example:27000</td><td>QuakeWorld</td><td>name not resolved in "
+                        "time</td>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<td>no.such.example:27000</td><td>QuakeWorld</td><td>unknown host</td>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<td>127.0.0.1:27001</td><td>QuakeWorld</td><td>port closed</td>"),
+              std::string::npos);
+    EXPECT_NE(page.find("0 servers from 0 masters, 0 answered, 0 players"), std::string::npos);
+}
+
+TEST_F(FindServersTest, NoMasterSetAsksNothingAndThePageSaysSo) {
+    SetMasters("", " ", "DarkPlaces-Quake");
+    profile.values[{"tarnel.ini", "Masters", "QuakeWorld"}] = "bad:entry:x";
+    const unsigned left = Find();
+    EXPECT_TRUE(farm.sent.empty());
+    EXPECT_EQ(Log("status: "), "Asking 0 master servers..|");
+    EXPECT_NE(page.find("No master server is set"), std::string::npos);
+    EXPECT_NE(page.find("Left out of the settings, not a master or game name: "
+                        "QuakeWorld=bad:entry:x"),
+              std::string::npos);
+    EXPECT_EQ(browser.addresses, (std::vector<std::string>{"file://" + kPage}));
+    EXPECT_EQ(left, 5000u);
+}
+
+}  // namespace
+}  // namespace tarnel
