@@ -174,14 +174,16 @@ class HostileMasters(FindCase):
 
         # A list from the right address but another port.
         hostile("forged", lambda r: [(0.01, quakeworld_list([("127.0.0.1", 9)])[0], True)])
-        # 100 packets of 1,000 entries: far past 64 KB.
+        # Three packets of 6,000 entries (36 KB each): past 64 KB with the second. (A hundred
+        # smaller ones at once overflow the socket's buffer before they are read.)
         hostile("flood", lambda r: [
-            (0.01, quakeworld_list([("11.%d.%d.%d" % (p, i // 256, i % 256), 27500)
-                                    for i in range(1000)], 1000)[0], False) for p in range(100)])
+            (0.3 + 0.01 * p, quakeworld_list([("11.%d.%d.%d" % (p, i // 256, i % 256), 27500)
+                                        for i in range(6000)], 6000)[0], False) for p in range(3)])
         hostile("broadcast", lambda r: [(0.01, quakeworld_list(
             [("255.255.255.255", 27500), ("224.0.0.1", 27500), ("239.1.2.3", 27500),
              ("0.0.0.0", 27500), ("127.0.0.1", 0)])[0], False)])
-        hostile("many", lambda r: [(0.01, p, False) for p in quakeworld_list(
+        # The long lists come last, so that the short ones are not left out past 4,096 servers.
+        hostile("many", lambda r: [(0.3, p, False) for p in quakeworld_list(
             [("12.%d.%d.1" % (i // 256, i % 256), 27500) for i in range(5000)], 500)])
         hostile("ports", lambda r: [(0.01, quakeworld_list(
             [("127.0.0.2", port) for port in range(20000, 20100)])[0], False)])
