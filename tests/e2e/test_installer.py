@@ -418,7 +418,8 @@ class WhileTheProgramRuns(SetupCase):
             self.assertEqual(s.wait_exit(), 0)
         if action == "uninstall":
             self.uninstall()
-            self.assertFalse(os.path.exists(folder))
+            # The picture changed since the setup wrote it: it is the user's now and stays.
+            self.assertEqual(folder_files(folder), {"servers.GIF": b"old"})
         else:
             self.install()
             self.assert_program_folder(folder)
