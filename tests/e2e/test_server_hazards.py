@@ -122,7 +122,7 @@ class ServerDirectoryHazards(CheckCase):
         self.assertEqual(s.close_main(window), 0)
         page = s.read_bytes(SERVERS_WIN + "favourites.html")
         for index in range(1, GOOD + 1):
-            self.assertIn(b"<strong>Good %d</strong>" % index, page)
+            self.assertIn(b"</strong>Good %d </font>" % index, page)
         self.assertIn(b"%d server files could not be read and are not listed." % len(HAZARDS),
                       page)
         self.assert_hazards_unread(memory.result())
