@@ -48,11 +48,20 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32QueryNetwork network;
     Win32ServerPorts ports;
     Win32FindPorts findPorts;
-    std::vector<std::string> arguments = SplitCommandLine(Utf8(GetCommandLineW()));
-    if (!arguments.empty()) {
-        arguments.erase(arguments.begin());
-    }
+    const std::wstring_view commandLine = GetCommandLineW();
+    ProgramArguments read =
+        ReadProgramArguments(std::u16string(commandLine.begin(), commandLine.end()));
     const std::string programPath = ProgramPath();
+    // A name no UTF-8 can carry reaches no file: the user is told which, and the program ends.
+    if (read.unreadable || programPath.empty()) {
+        if (!read.unreadable) {
+            read.unreadable = 0;
+            read.unreadableText = "";
+        }
+        dialogs.Warning(UnreadableArgumentMessage(read));
+        return 1;
+    }
+    const std::vector<std::string>& arguments = read.arguments;
     ProgramWindows windows(
         {profile, files, browser, dialogs, saveDialog, programManager, programPath, codePage});
 

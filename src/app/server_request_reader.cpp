@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "app/free_file.h"
 #include "app/launch_stats.h"
@@ -61,6 +62,31 @@ void CopyIntoServerDirectory(Files& files, const std::string& path, const std::s
     }
 }
 
+struct ServerFileRead {
+    ServerEntry entry;  // as far as it was read
+    bool failed = false;
+    // Not to be touched again: a device rather than a file, or far too big for a server file.
+    bool refused = false;
+    bool tooBig = false;
+};
+
+ServerFileRead ReadServerFile(Files& files, const std::string& path, const AnsiCodePage& codePage) {
+    ServerFileTextReader reader;
+    ServerFileRead read;
+    try {
+        files.ReadPieces(path, [&reader](std::string_view piece) { return reader.Feed(piece); });
+    } catch (const IoError& error) {
+        read.failed = true;
+        read.refused = error.Code() == kNotADiskFileCode;
+    }
+    read.tooBig = reader.TooBig();
+    read.refused = read.refused || read.tooBig;
+    if (!read.refused) {
+        read.entry = reader.Entry(codePage);
+    }
+    return read;
+}
+
 }  // namespace
 
 RequestOutcome ReadServerRequest(const std::vector<std::string>& arguments,
@@ -78,16 +104,19 @@ RequestOutcome ReadServerRequest(const ServerRequest& request, const std::string
         return outcome;
     }
 
-    // Reading stops as soon as the three lines are complete, however large the file is.
-    ServerFileTextReader reader;
-    bool readFailed = false;
-    try {
-        files.ReadPieces(path, [&reader](std::string_view piece) { return reader.Feed(piece); });
-    } catch (const IoError&) {
-        // What was read before the failure is kept, and the copy and seeding still run.
-        readFailed = true;
+    // Reading stops as soon as the three lines are complete, or past the bound of a server file.
+    // What was read before a failure is kept, and the copy and seeding still run; a file that
+    // is no server file at all is neither copied nor counted.
+    const ServerFileRead read = ReadServerFile(files, path, codePage);
+    outcome.entry = read.entry;
+    if (read.tooBig) {
+        outcome.warning = ServerFileTooBigWarning(path);
+        return outcome;
     }
-    outcome.entry = reader.Entry(codePage);
+    if (read.refused) {
+        outcome.warning = ServerFileWarning(true, path, outcome.entry);
+        return outcome;
+    }
 
     if (!serverDir.empty()) {
         // Under the statistics file's lock, which a copy of the program writing the favourites
@@ -97,20 +126,18 @@ RequestOutcome ReadServerRequest(const ServerRequest& request, const std::string
         SeedLaunchCount(profile, StatisticsKey(outcome.entry.ip, outcome.entry.port));
     }
 
-    outcome.warning = ServerFileWarning(readFailed, path, outcome.entry);
+    outcome.warning = ServerFileWarning(read.failed, path, outcome.entry);
     outcome.valid = outcome.warning.empty();
     return outcome;
 }
 
 std::optional<ServerEntry> ReadServerEntry(Files& files, const std::string& path,
                                            const AnsiCodePage& codePage) {
-    ServerFileTextReader reader;
-    try {
-        files.ReadPieces(path, [&reader](std::string_view piece) { return reader.Feed(piece); });
-    } catch (const IoError&) {
+    ServerFileRead read = ReadServerFile(files, path, codePage);
+    if (read.failed || read.refused) {
         return std::nullopt;
     }
-    return reader.Entry(codePage);
+    return std::move(read.entry);
 }
 
 }  // namespace tarnel

@@ -22,8 +22,9 @@ struct RequestOutcome {
 
 // The server file is read in any of its text forms (see ServerFileTextReader), with codePage for
 // the ANSI one; the entry is in UTF-8. `arguments` are those after the program's own name. With an
-// empty server directory the copy and the seeding are skipped. Only a refused statistics write
-// escapes (as WriteError).
+// empty server directory the copy and the seeding are skipped; they are skipped too, with a
+// warning, for a name that leads to a device and for a file too big to be a server file. Only a
+// refused statistics write escapes (as WriteError).
 RequestOutcome ReadServerRequest(const std::vector<std::string>& arguments,
                                  const std::string& serverDir, Files& files, Profile& profile,
                                  const AnsiCodePage& codePage);
@@ -33,7 +34,8 @@ RequestOutcome ReadServerRequest(const ServerRequest& request, const std::string
                                  Files& files, Profile& profile, const AnsiCodePage& codePage);
 
 // The server named by a server file read to its end; nothing for a file that cannot be read
-// through (held open by another program, a name the file system refuses). Half a file is no entry.
+// through (held open by another program, a name the file system refuses, a device's name) or that
+// is too big to be a server file. Half a file is no entry.
 std::optional<ServerEntry> ReadServerEntry(Files& files, const std::string& path,
                                            const AnsiCodePage& codePage);
 

@@ -1,5 +1,6 @@
 // The profile calls in the program's UTF-8, over files that keep the form older runs wrote: each
-// section, key and value in the ANSI code page when it fits, else in the marked form.
+// section, key and value in the ANSI code page when it fits, else in the marked form (see
+// profile_value.h). Names in a marked form older runs wrote are still read.
 #pragma once
 #include <memory>
 #include <string>
@@ -22,8 +23,6 @@ public:
     std::unique_ptr<CopyLock> Lock(const std::string& file) override;
 
 private:
-    std::string Stored(const std::string& text) const;
-
     Profile& stored_;
     const AnsiCodePage& codePage_;
 };

@@ -15,6 +15,13 @@ public:
     virtual std::optional<std::string> Encode(std::string_view utf8) const = 0;
     // The code page's text in UTF-8.
     virtual std::string Decode(std::string_view ansi) const = 0;
+    // True for a double-byte code page (932, 936, 949, 950), whose texts are often also well-formed
+    // UTF-8: a text without a mark that decodes cleanly in it is taken to be in it.
+    virtual bool DoubleByte() const { return false; }
+    // The code page's text in UTF-8; nothing when a byte or a pair has no character there.
+    virtual std::optional<std::string> DecodeExactly(std::string_view ansi) const {
+        return Decode(ansi);
+    }
 };
 
 // The UTF-8 text in the code page with '?' for each character that has no exact form there. The

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "core/text.h"
 #include "core/unicode.h"
 #include "core/web_text.h"
 
@@ -16,18 +17,19 @@ bool StartsWithMark(std::string_view text) {
     return text.substr(0, kUtf8ProfileMark.size()) == kUtf8ProfileMark;
 }
 
-}  // namespace
+bool StartsWithMarkInAnyCase(std::string_view text) {
+    return UpcaseText(text.substr(0, kUtf8ProfileMark.size())) == UpcaseText(kUtf8ProfileMark);
+}
 
-std::string StoredProfileText(std::string_view utf8, const AnsiCodePage& codePage) {
-    if (!StartsWithMark(utf8)) {
-        if (const std::optional<std::string> ansi = codePage.Encode(utf8)) {
-            return *ansi;
-        }
-    }
+bool IsCapital(unsigned char byte) {
+    return byte >= 'A' && byte <= 'Z';
+}
+
+std::string Marked(std::string_view utf8, bool capitalsEncoded) {
     std::string stored(kUtf8ProfileMark);
     for (const char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte == '%' || byte >= 0x80) {
+        if (byte == '%' || byte >= 0x80 || (capitalsEncoded && IsCapital(byte))) {
             stored += '%';
             stored += kHexDigits[byte >> 4];
             stored += kHexDigits[byte & 0x0F];
@@ -36,6 +38,40 @@ std::string StoredProfileText(std::string_view utf8, const AnsiCodePage& codePag
         }
     }
     return stored;
+}
+
+}  // namespace
+
+std::string StoredProfileText(std::string_view utf8, const AnsiCodePage& codePage) {
+    if (!StartsWithMark(utf8)) {
+        if (const std::optional<std::string> ansi = codePage.Encode(utf8)) {
+            return *ansi;
+        }
+    }
+    return Marked(utf8, false);
+}
+
+std::string StoredProfileName(std::string_view utf8, const AnsiCodePage& codePage) {
+    if (!StartsWithMarkInAnyCase(utf8)) {
+        if (const std::optional<std::string> ansi = codePage.Encode(utf8)) {
+            return *ansi;
+        }
+    }
+    return Marked(utf8, true);
+}
+
+// A name spelled like the mark had no form of its own: older runs stored it as it was, where a
+// marked name could meet it.
+std::optional<std::string> EarlierStoredProfileName(std::string_view utf8,
+                                                    const AnsiCodePage& codePage) {
+    if (StartsWithMarkInAnyCase(utf8) || codePage.Encode(utf8)) {
+        return std::nullopt;
+    }
+    std::string earlier = Marked(utf8, false);
+    if (earlier == Marked(utf8, true)) {
+        return std::nullopt;
+    }
+    return earlier;
 }
 
 std::string ProfileTextRead(std::string_view stored, const AnsiCodePage& codePage) {

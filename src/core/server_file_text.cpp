@@ -57,7 +57,22 @@ std::string FieldText(const std::string& bytes, bool utf8, const AnsiCodePage& c
 
 }  // namespace
 
+// Only the bytes within the bound reach the entry.
 bool ServerFileTextReader::Feed(std::string_view piece) {
+    if (tooBig_) {
+        return false;
+    }
+    const std::size_t room = kMaxServerFileBytes - fed_;
+    const bool past = piece.size() > room;
+    fed_ += past ? room : piece.size();
+    if (!FeedText(piece.substr(0, room))) {
+        return false;
+    }
+    tooBig_ = past;
+    return !past;
+}
+
+bool ServerFileTextReader::FeedText(std::string_view piece) {
     if (form_ == Form::Unknown) {
         head_.append(piece);
         if (MayBeBom(head_)) {
@@ -78,7 +93,7 @@ bool ServerFileTextReader::Feed(std::string_view piece) {
         }
         const std::string first(rest);
         head_.clear();
-        return Feed(first);
+        return FeedText(first);
     }
     if (form_ == Form::Utf16Le || form_ == Form::Utf16Be) {
         return FeedUtf16(piece);
@@ -121,6 +136,14 @@ ServerEntry ServerFileTextReader::Entry(const AnsiCodePage& codePage) const {
     if (form_ == Form::Utf8 || form_ == Form::Utf16Le || form_ == Form::Utf16Be) {
         return entry;
     }
+    if (codePage.DoubleByte()) {
+        const std::optional<std::string> name = codePage.DecodeExactly(entry.name);
+        const std::optional<std::string> ip = codePage.DecodeExactly(entry.ip);
+        const std::optional<std::string> port = codePage.DecodeExactly(entry.port);
+        if (name && ip && port) {
+            return {*name, *ip, *port};
+        }
+    }
     const std::string all = entry.name + entry.ip + entry.port;
     const bool utf8 = IsUtf8BeyondAscii(all);
     return {FieldText(entry.name, utf8, codePage), FieldText(entry.ip, utf8, codePage),
@@ -129,6 +152,11 @@ ServerEntry ServerFileTextReader::Entry(const AnsiCodePage& codePage) const {
 
 int ServerFileTextReader::LinesEnded() const {
     return Finished().LinesEnded();
+}
+
+std::string ServerFileTooBigWarning(const std::string& path) {
+    return "This is too big for a server file (over " + std::to_string(kMaxServerFileBytes / 1024) +
+           " KB):\r" + path;
 }
 
 std::string EncodeServerFile(const ServerEntry& entry, const AnsiCodePage& codePage) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/device_names.h"
 #include "core/ipv4_address.h"
 #include "core/unicode.h"
 #include "core/web_text.h"
@@ -139,22 +140,44 @@ std::optional<std::size_t> Utf8Characters(std::string_view text) {
     return Utf8CharacterCount(text);
 }
 
-bool HasControlByte(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) < 32) {
+// C0, DEL and C1 (U+0080 to U+009F, "C2 80" to "C2 9F" in UTF-8): the character of well-formed
+// UTF-8 that begins at `at` and is `length` bytes long.
+bool IsControlCharacter(std::string_view utf8, std::size_t at, std::size_t length) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    if (length == 1) {
+        return lead < 32 || lead == 127;
+    }
+    return length == 2 && lead == 0xC2 && static_cast<unsigned char>(utf8[at + 1]) <= 0x9F;
+}
+
+// The length of the character of well-formed UTF-8 that begins at `at`.
+std::size_t CharacterLength(std::string_view utf8, std::size_t at) {
+    std::size_t length = 1;
+    while (at + length < utf8.size() &&
+           (static_cast<unsigned char>(utf8[at + length]) & 0xC0) == 0x80) {
+        ++length;
+    }
+    return length;
+}
+
+bool HasControlCharacter(std::string_view utf8) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t length = CharacterLength(utf8, at);
+        if (IsControlCharacter(utf8, at, length)) {
             return true;
         }
+        at += length;
     }
     return false;
 }
 
 std::optional<std::string> LinkName(std::string_view encoded, const TextConversion& utf8ToAnsi) {
     const std::optional<std::string> utf8 = PercentDecoded(encoded);
-    if (!utf8 || utf8->empty() || HasControlByte(*utf8)) {
+    if (!utf8 || utf8->empty()) {
         return std::nullopt;
     }
     const std::optional<std::size_t> characters = Utf8Characters(*utf8);
-    if (!characters || *characters > kMaxNameCharacters) {
+    if (!characters || *characters > kMaxNameCharacters || HasControlCharacter(*utf8)) {
         return std::nullopt;
     }
     // An empty result is a conversion that failed.
@@ -163,39 +186,6 @@ std::optional<std::string> LinkName(std::string_view encoded, const TextConversi
         return std::nullopt;
     }
     return ansi;
-}
-
-// COM and LPT take the superscript digits as well, in Latin-1 or in UTF-8.
-bool IsPortDigit(std::string_view digit) {
-    static constexpr std::array<std::string_view, 6> kSuperscripts = {
-        "\xB9", "\xB2", "\xB3", "\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
-    if (digit.size() == 1 && IsDigit(digit[0])) {
-        return true;
-    }
-    for (const std::string_view superscript : kSuperscripts) {
-        if (digit == superscript) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Windows keeps these names for devices, whatever extension follows.
-bool IsDeviceName(std::string_view base) {
-    std::string_view stem = base.substr(0, base.find('.'));
-    while (!stem.empty() && stem.back() == ' ') {
-        stem.remove_suffix(1);
-    }
-    static constexpr std::array<std::string_view, 6> kDevices = {"con", "prn",    "aux",
-                                                                 "nul", "conin$", "conout$"};
-    for (const std::string_view device : kDevices) {
-        if (EqualNoCase(stem, device)) {
-            return true;
-        }
-    }
-    return stem.size() >= 4 &&
-           (EqualNoCase(stem.substr(0, 3), "com") || EqualNoCase(stem.substr(0, 3), "lpt")) &&
-           IsPortDigit(stem.substr(3));
 }
 
 bool IsForbiddenInFileName(char c) {
@@ -224,24 +214,22 @@ std::string FileNameText(std::string_view utf8, std::size_t maxCharacters) {
     return result;
 }
 
-// UTF-8 text as a link's name can carry it: no control characters, at most 200 characters.
-std::string LinkNameText(std::string_view utf8) {
+// A name as a link can carry it: ill-formed UTF-8 as U+FFFD, as the page itself shows it; no
+// control characters; at most 200 characters.
+std::string LinkNameText(std::string_view name) {
+    const std::string utf8 = Utf8WithReplacements(name);
     std::string text;
     std::size_t characters = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        std::size_t length = 1;
-        while (i + length < utf8.size() &&
-               (static_cast<unsigned char>(utf8[i + length]) & 0xC0) == 0x80) {
-            ++length;
-        }
-        if (static_cast<unsigned char>(utf8[i]) >= 32) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t length = CharacterLength(utf8, at);
+        if (!IsControlCharacter(utf8, at, length)) {
             if (characters == kMaxNameCharacters) {
                 break;
             }
-            text.append(utf8.substr(i, length));
+            text.append(utf8, at, length);
             ++characters;
         }
-        i += length;
+        at += length;
     }
     return text;
 }

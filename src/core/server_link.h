@@ -27,8 +27,8 @@ struct ServerLink {
 // tarnel://connect/HOST[:PORT][/NAME] or tarnel://check/..., scheme and verb in any case, with
 // one trailing '/' allowed. HOST is a host name or a dotted IPv4 address, PORT plain decimal 1 to
 // 65535 (26000 when absent); NAME is percent-encoded UTF-8 of at most 200 characters and no
-// control character, turned into the ANSI code page by utf8ToAnsi. Anything else is no server
-// link.
+// control character (C0, DEL or C1), turned into the ANSI code page by utf8ToAnsi. Anything else is
+// no server link.
 std::optional<ServerLink> ParseServerLink(std::string_view address,
                                           const TextConversion& utf8ToAnsi);
 
@@ -60,10 +60,11 @@ std::optional<std::uint16_t> LinkPort(std::string_view port);
 
 // The link that checks a server from its file, one that ParseServerLink reads back as the same
 // server: tarnel://check/HOST:PORT/NAME, HOST and PORT as LinkHost and LinkPort give them, the
-// name turned into UTF-8 by ansiToUtf8 without its control characters, cut to 200 characters,
-// and every byte of it but the ASCII letters, digits and "-._~" written as %XX. The name is left
-// out when it is empty, "." or ".." (a browser would take those for steps up the path, encoded or
-// not). Nothing when the file's IP or port can make no link.
+// name turned into UTF-8 by ansiToUtf8 (ill-formed UTF-8 as U+FFFD) without its control
+// characters, cut to 200 characters, and every byte of it but the ASCII letters, digits and
+// "-._~" written as %XX. The name is left out when it is empty, "." or ".." (a browser would
+// take those for steps up the path, encoded or not). Nothing when the file's IP or port can make no
+// link.
 std::optional<std::string> ServerCheckLink(std::string_view ip, std::string_view port,
                                            std::string_view name, const TextConversion& ansiToUtf8);
 

@@ -50,6 +50,36 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& at) {
     return c;
 }
 
+// The length of the ill-formed part at `at`: the longest start of a well-formed sequence there, or
+// the one byte that can start none.
+std::size_t IllFormedLength(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = 0;
+    unsigned char least = 0x80;  // the second byte's range, narrower after some leads
+    unsigned char most = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        least = lead == 0xE0 ? 0xA0 : least;
+        most = lead == 0xED ? 0x9F : most;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        least = lead == 0xF0 ? 0x90 : least;
+        most = lead == 0xF4 ? 0x8F : most;
+    } else {
+        return 1;
+    }
+    std::size_t i = 1;
+    for (; i < length && at + i < text.size(); ++i) {
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        if (next < (i == 1 ? least : 0x80) || next > (i == 1 ? most : 0xBF)) {
+            break;
+        }
+    }
+    return i;
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += char(c);
@@ -117,6 +147,22 @@ std::optional<std::size_t> Utf8CharacterCount(std::string_view utf8) {
         }
     }
     return characters;
+}
+
+std::string Utf8WithReplacements(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t next = at;
+        if (NextCodePoint(bytes, next)) {
+            out.append(bytes.substr(at, next - at));
+            at = next;
+        } else {
+            out += "\xEF\xBF\xBD";
+            at += IllFormedLength(bytes, at);
+        }
+    }
+    return out;
 }
 
 bool IsUtf8BeyondAscii(std::string_view text) {

@@ -17,6 +17,10 @@ std::optional<std::string> Utf16ToUtf8(std::u16string_view utf16);
 // The number of characters of well-formed UTF-8; nothing for anything else.
 std::optional<std::size_t> Utf8CharacterCount(std::string_view utf8);
 
+// The bytes as UTF-8 with each maximal ill-formed part replaced by U+FFFD, as browsers read a UTF-8
+// page: "C0 AF" gives two, "ED A0 80" three, a lone "FF" one. Well-formed text stays as it is.
+std::string Utf8WithReplacements(std::string_view bytes);
+
 // True when the text is well-formed UTF-8 and holds at least one byte above 127.
 bool IsUtf8BeyondAscii(std::string_view text);
 

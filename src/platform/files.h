@@ -35,7 +35,8 @@ public:
     virtual bool FileExists(const std::string& path) = 0;
     // Hands the file's bytes to the sink piece by piece until the sink returns false or the file
     // ends. Throws IoError when the file cannot be opened, read or closed; pieces already handed
-    // over stay handed over.
+    // over stay handed over. A device's name is never opened, and whatever opens as no disk file
+    // is closed unread: both throw kNotADiskFileCode.
     virtual void ReadPieces(const std::string& path,
                             const std::function<bool(std::string_view)>& sink) = 0;
     // Copies a file, replacing an existing one; false when the system refuses. (Not "CopyFile":

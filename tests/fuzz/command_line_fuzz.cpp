@@ -1,4 +1,5 @@
-// Fuzz target: any bytes as the program's command line, split into arguments and read as a request.
+// Fuzz target: any bytes as the program's command line, split into arguments and read as a request;
+// and the same bytes as a UTF-16 command line, each argument converted on its own.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "core/command_line.h"
 #include "core/server_request.h"
 #include "core/text.h"
+#include "core/unicode.h"
 
 namespace {
 
@@ -50,5 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(upperRequest.checkFlag == request.checkFlag &&
             upperRequest.editFlag == request.editFlag &&
             upperRequest.startFlag == request.startFlag && upperRequest.bindKey == request.bindKey);
+
+    // Every argument comes out as UTF-8, or none does and the one that cannot is shown.
+    std::u16string wide;
+    for (std::size_t i = 0; i + 1 < size; i += 2) {
+        wide += char16_t(data[i] | (data[i + 1] << 8));
+    }
+    const tarnel::ProgramArguments read = tarnel::ReadProgramArguments(wide);
+    Require(!read.unreadable || read.arguments.empty());
+    Require(tarnel::Utf8CharacterCount(read.unreadableText).has_value());
+    for (const std::string& argument : read.arguments) {
+        Require(tarnel::Utf8CharacterCount(argument).has_value());
+    }
     return 0;
 }

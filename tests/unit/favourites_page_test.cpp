@@ -10,6 +10,7 @@
 
 #include "core/errors.h"
 #include "core/favourites_page.h"
+#include "core/server_file_text.h"
 #include "fakes.h"
 #include "latin1.h"
 
@@ -118,8 +119,8 @@ TEST_F(WriteFavouritesPageTest, ReplacesTheEarlierPageAndLeavesNoTemporaryFile) 
     EXPECT_EQ(files.openWriters, 0);
 }
 
-// A file that cannot be opened, or fails half-way, is left out as a directory named *.tn is, and
-// the footer counts it; the others are listed and seeded.
+// A file that cannot be opened, fails half-way, is a device or too big, is left out as a directory
+// named *.tn is, and the footer counts it; the others are listed and seeded.
 TEST_F(WriteFavouritesPageTest, FilesThatCannotBeReadAreSkippedAndCounted) {
     const std::uint32_t kSharingViolation = 32;
     const std::uint32_t kInvalidName = 123;
@@ -127,6 +128,9 @@ TEST_F(WriteFavouritesPageTest, FilesThatCannotBeReadAreSkippedAndCounted) {
     AddServer("b.tn", "Second\r\n10.0.0.2\r\n26000\r\n");
     AddServer("c.tn", "Third\r\n10.0.0.3\r\n26000\r\n");
     AddServer("d?.tn", "Fourth\r\n10.0.0.4\r\n26000\r\n");
+    AddServer("COM1.tn", "");
+    AddServer("e.tn", std::string(2 * kMaxServerFileBytes, 'e') + "\r\n10.0.0.5\r\n26000\r\n");
+    files.failures[kServerDir + "COM1.tn"] = {0, kNotADiskFileCode};
     files.failures[kServerDir + "b.tn"] = {4, 5};
     files.failures[kServerDir + "a.tn"] = {0, kSharingViolation};
     files.failures[kServerDir + "d?.tn"] = {0, kInvalidName};
@@ -136,7 +140,7 @@ TEST_F(WriteFavouritesPageTest, FilesThatCannotBeReadAreSkippedAndCounted) {
     const FavouritesPageText text(kServerDir, kProgramDir, Latin1ToUtf8);
     EXPECT_EQ(files.files[kPage], text.Opening() +
                                       text.Row(1, "c.tn", {"Third", "10.0.0.3", "26000"}, 0) +
-                                      text.Ending(clock.date, clock.time, 3));
+                                      text.Ending(clock.date, clock.time, 5));
     EXPECT_EQ(statistics.text, "[10.0.0.9:1]\r\nConnects=1\r\n[10.0.0.3:26000]\r\nConnects=0\r\n");
     EXPECT_EQ(files.files.count(kServerDir + "favourites.htm~"), 0u);
     EXPECT_EQ(files.openWriters, 0);

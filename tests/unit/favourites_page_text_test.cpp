@@ -109,6 +109,11 @@ TEST(FavouritesPageText, EveryCheckLinkReadsBackAsItsServer) {
         {{"..", "10.0.0.1", "26000"}, ""},
         {{".", "q.example.net", "27500"}, ""},
         {{"Caf\xC3\xA9 \"A&B\"", "Q.Example.NET", "1"}, "Caf\xC3\xA9 \"A&B\""},
+        // Bytes that are no UTF-8, from a file with a UTF-8 mark: U+FFFD, as the page shows them.
+        {{"a\xC0\xAF", "10.0.0.1", "26000"}, "a\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {{"\xED\xA0\x80", "10.0.0.1", "26000"}, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {{"\xFF", "10.0.0.1", "26000"}, "\xEF\xBF\xBD"},
+        {{"c1\xC2\x80\xC2\x9F", "10.0.0.1", "26000"}, "c1"},
     };
     const FavouritesPageText page(kServerDir, kProgramDir, SameText);
     const std::string href = "<A HREF=\"";

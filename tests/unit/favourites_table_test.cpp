@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,29 @@ TEST(FavouritesTable, EveryOutsideTextIsEscapedAndNoLinkLeadsElsewhere) {
     }
     // An IP that is none can give no check link that leads back to its file.
     EXPECT_EQ(text.find("tarnel:"), std::string::npos);
+}
+
+// A name with bytes that are no UTF-8 still gets the check link that leads back to its server.
+TEST(FavouritesTable, EveryCheckLinkReadsBackForNamesThatAreNoUtf8) {
+    const std::vector<std::string> names = {"a\xC0\xAF", "\xED\xA0\x80", "\xFF", "ok"};
+    std::vector<FavouriteRow> rows;
+    for (const std::string& name : names) {
+        rows.push_back(Row(name, FavouriteState::NoAnswer));
+    }
+    const std::string text =
+        FavouritesTableText("C:\\s\\", "C:\\t\\", Identity).Text(rows, 0, 1 << 20);
+    const std::string href = "<a href=\"tarnel:";
+    std::size_t links = 0;
+    for (std::size_t at = text.find(href); at != std::string::npos; at = text.find(href, at + 1)) {
+        const std::size_t start = at + href.size() - 7;
+        const std::string address = text.substr(start, text.find('"', start) - start);
+        const std::optional<ServerLink> link = ParseServerLink(address, Identity);
+        ASSERT_TRUE(link) << address;
+        EXPECT_EQ(link->host, "10.0.0.1");
+        EXPECT_EQ(link->port, 26000);
+        ++links;
+    }
+    EXPECT_EQ(links, names.size());
 }
 
 TEST(FavouritesTable, StatesInWordsAndLongTextsCut) {

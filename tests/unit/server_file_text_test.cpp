@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "double_byte.h"
 #include "latin1.h"
 
 namespace tarnel {
@@ -84,6 +85,79 @@ TEST(ServerFileTextReader, ReadsEachFormIntoUtf8) {
             EXPECT_EQ(entry.ip, c.expected.ip) << c.form;
             EXPECT_EQ(entry.port, c.expected.port) << c.form;
         }
+    }
+}
+
+// A server file is three short lines: one whose lines do not end within 64 KB is none, however it
+// arrives, and is read no further.
+TEST(ServerFileTextReader, ReadsNoFurtherThanTheBound) {
+    const std::string lines = "\r\n10.0.0.1\r\n26000\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool tooBig;
+        std::size_t nameSize;  // when it is no too big
+    } cases[] = {
+        {"lines ending on the bound's last byte",
+         std::string(kMaxServerFileBytes - lines.size() + 1, 'n') + lines, false,
+         kMaxServerFileBytes - lines.size() + 1},
+        {"a name running to the bound, then the end of the file",
+         std::string(kMaxServerFileBytes, 'n'), false, kMaxServerFileBytes},
+        {"one byte more", std::string(kMaxServerFileBytes + 1, 'n'), true, 0},
+        {"a port line that goes on",
+         "n" + lines.substr(0, lines.size() - 2) + std::string(kMaxServerFileBytes, '0'), true, 0},
+        {"UTF-16 without a line break", "\xFF\xFE" + std::string(kMaxServerFileBytes, 'a'), true,
+         0},
+        {"three lines, then anything", "n" + lines + std::string(4 * kMaxServerFileBytes, 'x'),
+         false, 1},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t piece : {std::size_t(1), std::size_t(4096), c.bytes.size()}) {
+            ServerFileTextReader reader;
+            std::size_t fed = 0;
+            while (fed < c.bytes.size() &&
+                   reader.Feed(std::string_view(c.bytes).substr(fed, piece))) {
+                fed += piece;
+            }
+            EXPECT_EQ(reader.TooBig(), c.tooBig) << c.what << ", pieces of " << piece;
+            if (!c.tooBig) {
+                EXPECT_EQ(reader.Entry(kLatin1CodePage).name.size(), c.nameSize) << c.what;
+            }
+            // Once past the bound, or done, nothing more is asked for.
+            if (c.tooBig) {
+                EXPECT_FALSE(reader.Feed("x")) << c.what;
+            }
+        }
+    }
+}
+
+// On a system with a double-byte code page, a file without a mark that decodes cleanly in it is
+// read in it, though its bytes may be well-formed UTF-8 too; only a file that does not is read as
+// UTF-8.
+TEST(ServerFileTextReader, ReadsDoubleByteCodePagesFirst) {
+    const std::string cat = "\xE7\x8C\xAB";  // in UTF-8
+    const struct {
+        const char* form;
+        const AnsiCodePage& codePage;
+        std::string name;  // its bytes in the file
+        std::string read;
+    } cases[] = {
+        {"GBK, also UTF-8 for \"\xC3\xA8\"", kCodePage936, "\xC3\xA8", cat},
+        {"UTF-8, ending in half a GBK pair", kCodePage936, cat, cat},
+        {"UTF-8 behind its mark", kCodePage936, "\xEF\xBB\xBF\xC3\xA8", "\xC3\xA8"},
+        {"GBK's single euro sign", kCodePage936, "5\x80", "5\xE2\x82\xAC"},
+        {"Shift-JIS", kCodePage932, "\x94\x4C", cat},
+        {"UTF-8 ending in half a Shift-JIS pair", kCodePage932, "\xC4\x81", "\xC4\x81"},
+        {"UTF-8 that is half-width katakana in Shift-JIS", kCodePage932, "\xC3\xA9",
+         "\xEF\xBE\x83\xEF\xBD\xA9"},
+    };
+    for (const auto& c : cases) {
+        ServerFileTextReader reader;
+        reader.Feed(c.name + "\r\n10.0.0.1\r\n26000\r\n");
+        const ServerEntry entry = reader.Entry(c.codePage);
+        EXPECT_EQ(entry.name, c.read) << c.form;
+        EXPECT_EQ(entry.ip, "10.0.0.1") << c.form;
+        EXPECT_EQ(entry.port, "26000") << c.form;
     }
 }
 

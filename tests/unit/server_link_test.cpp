@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/unicode.h"
 #include "latin1.h"
 
 namespace tarnel {
@@ -56,7 +57,9 @@ TEST(ParseServerLink, AcceptsServerLinksAndReadsTheirParts) {
          "Frag_Hall(2)!-~.*,=:@$&"},
         {"tarnel://connect/h/caf%C3%A9", LinkVerb::Connect, "h", 26000, "caf\xE9"},
         {"tarnel://connect/h/%E2%82%AC%20%F0%9F%98%80", LinkVerb::Connect, "h", 26000, "? ?"},
-        {"tarnel://connect/h/%7F", LinkVerb::Connect, "h", 26000, "\x7F"},
+        {"tarnel://connect/h/a%C2%A0b", LinkVerb::Connect, "h", 26000,
+         "a\xA0"
+         "b"},
         {"tarnel://connect/h/" + Repeated("%41", 200), LinkVerb::Connect, "h", 26000,
          std::string(200, 'A')},
         {"tarnel://connect/h/" + Repeated("%C3%A9", 200), LinkVerb::Connect, "h", 26000,
@@ -95,6 +98,11 @@ TEST(ParseServerLink, RefusesEverythingElse) {
         "tarnel://connect/10.0.0.1/a%0D%0Aquit",
         "tarnel://connect/10.0.0.1/a%00b",
         "tarnel://connect/10.0.0.1/%09",
+        "tarnel://connect/10.0.0.1/%1F",
+        "tarnel://connect/10.0.0.1/a%7F",
+        "tarnel://connect/10.0.0.1/%C2%80",
+        "tarnel://connect/10.0.0.1/a%C2%85b",
+        "tarnel://connect/10.0.0.1/%C2%9F",
         // Characters that must come percent-encoded, and '%' outside the name.
         "tarnel://connect/10.0.0.1/a;quit",
         "tarnel://connect/10.0.0.1/+exec",
@@ -303,8 +311,8 @@ TEST(ServerCheckLink, EncodesTheNameAsUtf8AndReadsBackAsTheSameServer) {
         {"010.0.00.255", "00001", "n", "tarnel://check/10.0.0.255:1/n", "n"},
         {"10.0.0.1", "26000",
          "a\tb\x01"
-         "c\x7F",
-         "tarnel://check/10.0.0.1:26000/abc%7F", "abc\x7F"},
+         "c\x7F\x85\x9F\xA0",
+         "tarnel://check/10.0.0.1:26000/abc%C2%A0", "abc\xA0"},
         {"10.0.0.1", "26000", std::string(201, 'x'),
          "tarnel://check/10.0.0.1:26000/" + std::string(200, 'x'), std::string(200, 'x')},
         {"10.0.0.1", "26000", std::string(201, '\xE9'),
@@ -325,6 +333,34 @@ TEST(ServerCheckLink, EncodesTheNameAsUtf8AndReadsBackAsTheSameServer) {
         EXPECT_EQ(read->host, LinkHost(c.ip));
         EXPECT_EQ(read->port, LinkPort(c.port));
         EXPECT_EQ(read->name, c.readName);
+    }
+}
+
+// A name read from a file in UTF-8 may hold bytes that are no UTF-8: the link carries U+FFFD for
+// them, as the page shows them, and still leads back to its server.
+TEST(ServerCheckLink, ReplacesIllFormedUtf8SoThatTheLinkReadsBack) {
+    const std::string r = "%EF%BF%BD";
+    const struct {
+        std::string name;
+        std::string link;
+    } cases[] = {
+        {"a\xC0\xAF"
+         "b",
+         "tarnel://check/10.0.0.1:26000/a" + r + r + "b"},
+        {"\xED\xA0\x80", "tarnel://check/10.0.0.1:26000/" + r + r + r},
+        {"x\xFF", "tarnel://check/10.0.0.1:26000/x" + r},
+        {"\xC2\x85\xC2", "tarnel://check/10.0.0.1:26000/" + r},
+        {std::string(199, 'n') + "\xFF\xFF",
+         "tarnel://check/10.0.0.1:26000/" + std::string(199, 'n') + r},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> link =
+            ServerCheckLink("10.0.0.1", "26000", c.name, SameText);
+        ASSERT_EQ(link, c.link) << c.name;
+        const std::optional<ServerLink> read = ParseServerLink(*link, SameText);
+        ASSERT_TRUE(read) << *link;
+        EXPECT_EQ(read->host, "10.0.0.1");
+        EXPECT_EQ(read->port, 26000);
     }
 }
 

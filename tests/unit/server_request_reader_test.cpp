@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/errors.h"
+#include "core/server_file_text.h"
 #include "fakes.h"
 #include "latin1.h"
 
@@ -183,14 +185,46 @@ TEST_F(ReadServerRequestTest, StopsReadingOnceTheThreeLinesAreIn) {
     EXPECT_LE(files.bytesHanded, files.pieceSize);
 }
 
-TEST_F(ReadServerRequestTest, TakesANameLineOfTenMegabytes) {
-    const std::string name(10 * 1024 * 1024, 'n');
+TEST_F(ReadServerRequestTest, TakesANameLineUpToTheBound) {
+    const std::string name(kMaxServerFileBytes - 30, 'n');
     files.files[kPath] = name + "\r\n192.168.0.10\r\n26000\r\n";
     files.pieceSize = 65536;
     const RequestOutcome outcome = Read();
     EXPECT_TRUE(outcome.valid);
     EXPECT_EQ(outcome.entry.name, name);
     EXPECT_EQ(outcome.entry.port, "26000");
+}
+
+// A file that is no server file at all (a device's name, lines that do not end within the bound)
+// gets its box, and is neither copied into the server directory nor counted.
+TEST_F(ReadServerRequestTest, AFileThatIsNoServerFileIsNeitherCopiedNorCounted) {
+    const struct {
+        const char* what;
+        std::string data;
+        std::optional<std::uint32_t> failure;
+        std::string warning;
+    } cases[] = {
+        {"a device", "", kNotADiskFileCode, kOpenFailure},
+        {"a name line of ten megabytes",
+         std::string(10 * 1024 * 1024, 'n') + "\r\n192.168.0.10\r\n26000\r\n", std::nullopt,
+         "This is too big for a server file (over 64 KB):\rc:\\my servers\\big one.tn"},
+    };
+    for (const auto& c : cases) {
+        files = FakeFiles();
+        files.pieceSize = 65536;
+        profile = FakeProfile();
+        files.files[kPath] = c.data;
+        if (c.failure) {
+            files.failures[kPath] = {0, *c.failure};
+        }
+        const RequestOutcome outcome = Read();
+        EXPECT_FALSE(outcome.valid) << c.what;
+        EXPECT_EQ(outcome.warning, c.warning) << c.what;
+        EXPECT_EQ(Fields(outcome.entry), Fields({})) << c.what;
+        EXPECT_TRUE(files.copies.empty()) << c.what;
+        EXPECT_EQ(profile.reads + profile.writes, 0) << c.what;
+        EXPECT_LE(files.bytesHanded, 2 * kMaxServerFileBytes) << c.what;
+    }
 }
 
 // Bytes that are no UTF-8 are read in the code page, each as the character it stands for there.

@@ -63,5 +63,34 @@ TEST(Unicode, TellsUtf8BeyondAsciiFromAscii) {
     EXPECT_TRUE(IsUtf8BeyondAscii("caf\xC3\xA9"));
 }
 
+// Each maximal ill-formed part is one U+FFFD, as a browser shows a UTF-8 page.
+TEST(Unicode, ReplacesIllFormedUtf8AsBrowsersDo) {
+    const std::string r = "\xEF\xBF\xBD";
+    const struct {
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"", ""},
+        {"caf\xC3\xA9 \xF0\x9F\x8E\xAE", "caf\xC3\xA9 \xF0\x9F\x8E\xAE"},
+        {"a\xC0\xAF"
+         "b",
+         "a" + r + r + "b"},          // an overlong '/'
+        {"\xED\xA0\x80", r + r + r},  // an encoded surrogate
+        {"\xFF", r},
+        {"\xE2\x82", r},  // a character cut short
+        {"\xE2\x82"
+         "A",
+         r + "A"},
+        {"\xF4\x90\x80\x80", r + r + r + r},  // above U+10FFFF
+        {"\xF0\x9F\x8E", r},
+        {"\x80\xC3\xA9", r + "\xC3\xA9"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = Utf8WithReplacements(c.bytes);
+        EXPECT_EQ(text, c.text) << c.bytes;
+        EXPECT_TRUE(Utf8CharacterCount(text)) << c.bytes;
+    }
+}
+
 }  // namespace
 }  // namespace tarnel

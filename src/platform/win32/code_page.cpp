@@ -56,6 +56,26 @@ std::string Win32CodePage::Decode(std::string_view ansi) const {
     return Utf8(wide);
 }
 
+bool Win32CodePage::DoubleByte() const {
+    const UINT codePage = GetACP();
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
+
+std::optional<std::string> Win32CodePage::DecodeExactly(std::string_view ansi) const {
+    if (ansi.empty()) {
+        return std::string();
+    }
+    const int length = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, ansi.data(),
+                                           int(ansi.size()), nullptr, 0);
+    if (length <= 0) {
+        return std::nullopt;
+    }
+    std::wstring wide(std::size_t(length), L'\0');
+    MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, ansi.data(), int(ansi.size()), &wide[0],
+                        length);
+    return Utf8(wide);
+}
+
 }  // namespace tarnel
 
 namespace tarnel {

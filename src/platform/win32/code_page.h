@@ -22,6 +22,8 @@ class Win32CodePage : public AnsiCodePage {
 public:
     std::optional<std::string> Encode(std::string_view utf8) const override;
     std::string Decode(std::string_view ansi) const override;
+    bool DoubleByte() const override;
+    std::optional<std::string> DecodeExactly(std::string_view ansi) const override;
 };
 
 // True for a byte that begins a two-byte character of the ANSI code page.

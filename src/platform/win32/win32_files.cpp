@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/device_names.h"
 #include "core/errors.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/copy_lock_mutex.h"
@@ -77,11 +78,19 @@ bool Win32Files::FileExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// A device's name is never opened: reading a port may wait for ever. Whatever else opens as no
+// disk file (a pipe, a device reached another way) is closed unread.
 void Win32Files::ReadPieces(const std::string& path,
                             const std::function<bool(std::string_view)>& sink) {
+    if (IsDevicePath(path)) {
+        throw IoError(kNotADiskFileCode);
+    }
     UniqueHandle file(OpenForReading(path));
     if (!file.Valid()) {
         throw IoError(GetLastError());
+    }
+    if (GetFileType(file.Get()) != FILE_TYPE_DISK) {
+        throw IoError(kNotADiskFileCode);
     }
     std::vector<char> buffer(kPieceSize);
     for (;;) {
