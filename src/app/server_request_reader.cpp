@@ -7,6 +7,7 @@
 
 #include "app/free_file.h"
 #include "app/launch_stats.h"
+#include "app/step_marks.h"
 #include "core/errors.h"
 #include "core/launch_count.h"
 #include "core/server_file_text.h"
@@ -71,12 +72,20 @@ RequestOutcome ReadServerRequest(const std::vector<std::string>& arguments,
 
 RequestOutcome ReadServerRequest(const ServerRequest& request, const std::string& serverDir,
                                  Files& files, Profile& profile, const AnsiCodePage& codePage) {
+    RequestOutcome outcome = ReadRequestedServer(request, files, codePage);
+    FileRequestedServer(outcome, serverDir, files, profile);
+    return outcome;
+}
+
+RequestOutcome ReadRequestedServer(const ServerRequest& request, Files& files,
+                                   const AnsiCodePage& codePage) {
     RequestOutcome outcome;
     outcome.request = request;
     const std::string& path = outcome.request.filePath;
     if (!files.FileExists(path)) {
         return outcome;
     }
+    outcome.found = true;
 
     // Reading stops as soon as the three lines are complete, however large the file is.
     ServerFileTextReader reader;
@@ -88,18 +97,25 @@ RequestOutcome ReadServerRequest(const ServerRequest& request, const std::string
         readFailed = true;
     }
     outcome.entry = reader.Entry(codePage);
-
-    if (!serverDir.empty()) {
-        // Under the statistics file's lock, which a copy of the program writing the favourites
-        // page holds too: it never reads a server file that is only half copied.
-        const auto held = profile.Lock(kStatisticsFile);
-        CopyIntoServerDirectory(files, path, serverDir);
-        SeedLaunchCount(profile, StatisticsKey(outcome.entry.ip, outcome.entry.port));
-    }
+    MarkStep("request read");
 
     outcome.warning = ServerFileWarning(readFailed, path, outcome.entry);
     outcome.valid = outcome.warning.empty();
     return outcome;
+}
+
+void FileRequestedServer(const RequestOutcome& outcome, const std::string& serverDir, Files& files,
+                         Profile& profile) {
+    if (!outcome.found || serverDir.empty()) {
+        return;
+    }
+    // Under the statistics file's lock, which a copy of the program writing the favourites page
+    // holds too: it never reads a server file that is only half copied.
+    const auto held = profile.Lock(kStatisticsFile);
+    CopyIntoServerDirectory(files, outcome.request.filePath, serverDir);
+    MarkStep("file copied");
+    SeedLaunchCount(profile, StatisticsKey(outcome.entry.ip, outcome.entry.port));
+    MarkStep("count seeded");
 }
 
 std::optional<ServerEntry> ReadServerEntry(Files& files, const std::string& path,
