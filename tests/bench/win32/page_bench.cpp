@@ -11,6 +11,7 @@
 
 #include "app/favourites_page.h"
 #include "core/launch_count.h"
+#include "core/favourites_page.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/program_file.h"
 #include "platform/win32/win32_clock.h"
@@ -141,6 +142,7 @@ struct Timing {
     int servers;
     Breakdown fresh;    // every count seeded
     Breakdown present;  // every count already there
+    double bare = 0;    // the yardstick: only opening, reading and closing each server file
 };
 
 std::string DirectoryOf(const std::string& path) {
@@ -191,6 +193,26 @@ void RemoveDirectoryTree(tarnel::Files& files, const std::string& dir) {
     RemoveDirectoryA(dir.c_str());
 }
 
+// What the system itself takes to open, read and close every server file once, with nothing
+// done with the bytes: the floor under the page's reading.
+double TimeBareReads(const std::string& dir) {
+    std::vector<std::wstring> paths;
+    for (const auto& entry : tarnel::Win32Files().List(dir + tarnel::kServerFilePattern)) {
+        paths.push_back(tarnel::Wide(dir + entry.name));
+    }
+    const double start = Now();
+    char buffer[4096];
+    for (const std::wstring& path : paths) {
+        const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD got = 0;
+        ReadFile(file, buffer, sizeof buffer, &got, nullptr);
+        CloseHandle(file);
+    }
+    return Now() - start;
+}
+
 void KeepBest(Breakdown& best, const Breakdown& run) {
     if (best.total == 0 || run.total < best.total) {
         best = run;
@@ -209,6 +231,10 @@ Timing Measure(int servers, const std::string& programDir) {
     }
     for (int run = 0; run < kRuns; ++run) {
         KeepBest(timing.present, TimePage(dir, programDir));
+    }
+    timing.bare = 1e9;
+    for (int run = 0; run < kRuns; ++run) {
+        timing.bare = std::min(timing.bare, TimeBareReads(dir));
     }
     RemoveDirectoryTree(files, dir);
     return timing;
@@ -259,6 +285,8 @@ int main() {
     for (const Timing& t : timings) {
         PrintBreakdown("fresh", t, t.fresh);
         PrintBreakdown("present", t, t.present);
+        std::printf("%7d bare reads                 %7.3f   (open, read and close alone)\n",
+                    t.servers, t.bare);
     }
     const Timing& large = timings.back();
     const Timing& middle = timings[1];
