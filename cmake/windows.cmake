@@ -9,12 +9,18 @@ file(GLOB UI_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/ui/*.cpp)
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp
      ${CMAKE_SOURCE_DIR}/src/app/find/*.cpp)
 
-add_executable(tarnel WIN32 ${CORE_SOURCES} ${PLATFORM_SOURCES} ${UI_SOURCES} ${APP_SOURCES}
-                            ${CMAKE_SOURCE_DIR}/assets/tarnel.rc)
-target_include_directories(tarnel PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_compile_definitions(tarnel PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
+# Everything but MarkStep, so that the launch benchmark's build of the program differs from
+# tarnel.exe in that alone.
+set(NO_STEP_MARKS ${CMAKE_SOURCE_DIR}/src/app/step_marks_none.cpp)
+list(REMOVE_ITEM APP_SOURCES ${NO_STEP_MARKS})
+add_library(tarnel_objects OBJECT ${CORE_SOURCES} ${PLATFORM_SOURCES} ${UI_SOURCES} ${APP_SOURCES})
+target_include_directories(tarnel_objects PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_definitions(tarnel_objects PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
 # Small and quick to load: the program does little work, its size is what a user waits for.
-target_compile_options(tarnel PRIVATE -Os -ffunction-sections -fdata-sections)
+target_compile_options(tarnel_objects PRIVATE -Os -ffunction-sections -fdata-sections)
+
+add_executable(tarnel WIN32 ${NO_STEP_MARKS} ${CMAKE_SOURCE_DIR}/assets/tarnel.rc)
+target_link_libraries(tarnel PRIVATE tarnel_objects)
 target_link_options(tarnel PRIVATE -static -s -Wl,--gc-sections)
 # comdlg32, shell32 and ole32 are loaded when a command first needs them.
 target_link_libraries(tarnel PRIVATE gdi32 user32)

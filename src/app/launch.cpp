@@ -1,9 +1,11 @@
 // Starting Quake for a request. Messages are processed after each status text so that the
-// status window paints; the first text shows only once the server list is written.
+// status window paints; on a start request the first text shows only once the server list is
+// written.
 #include "app/launch.h"
 
 #include "app/launch_stats.h"
 #include "app/quake_scripts.h"
+#include "app/step_marks.h"
 #include "core/launch_count.h"
 #include "core/quake_scripts.h"
 
@@ -27,10 +29,13 @@ void StartQuake(bool startFlag, const ServerEntry& entry, const std::string& qua
     services.status.SetStatus(kWritingScripts);
     {
         const auto scripts = LockScripts(quakeCommandLine, services.files);
-        WriteServerListScript(quakeCommandLine, services.files);
+        if (startFlag) {
+            WriteServerListScript(quakeCommandLine, services.files);
+        }
         services.status.ProcessMessages();
         WriteLaunchScript(startFlag, entry, quakeCommandLine, services.files);
     }
+    MarkStep("scripts written");
 
     // The texts keep their order, but the count is left until Quake has started: a launch that
     // did not happen is not counted.
@@ -42,6 +47,14 @@ void StartQuake(bool startFlag, const ServerEntry& entry, const std::string& qua
         services.process.ChangeDirectory(directory);
     }
     services.process.Start(QuakeCommand(quakeCommandLine));
+    MarkStep("Quake started");
+}
+
+void WriteListAfterStart(bool startFlag, const std::string& quakeCommandLine, Files& files) {
+    if (!startFlag) {
+        const auto scripts = LockScripts(quakeCommandLine, files);
+        WriteServerListScript(quakeCommandLine, files);
+    }
 }
 
 void CountLaunch(const ServerEntry& entry, Profile& profile) {

@@ -6,6 +6,7 @@
 #include "app/settings_file.h"
 #include "app/startup.h"
 #include "app/statistics_profile.h"
+#include "app/step_marks.h"
 #include "app/utf8_profile.h"
 #include "core/command_line.h"
 #include "platform/win32/code_page.h"
@@ -28,9 +29,11 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     using namespace tarnel;
+    MarkStep("program entered");
     ui::Application& app = ui::Application::Instance();
     app.Initialize(instance, kApplicationIcon);
     app.SetTitle("Tarnel");
+    MarkStep("application window made");
 
     Win32CodePage codePage;
     Win32Profile systemProfile;
@@ -65,7 +68,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     ProgramWindows windows(
         {profile, files, browser, dialogs, saveDialog, programManager, programPath, codePage});
 
+    MarkStep("services made");
     Settings settings = ReadSettings(profile);
+    MarkStep("settings read");
     Startup startup({profile, files, browser, dialogs, windows, process, registry, statistics,
                      clock, programPath, codePage, &network, &ports, &findPorts});
     app.Guard([&] { startup.Run(settings, arguments); });

@@ -8,6 +8,7 @@
 
 #include "app/free_file.h"
 #include "app/launch_stats.h"
+#include "app/step_marks.h"
 #include "core/errors.h"
 #include "core/launch_count.h"
 #include "core/server_file_text.h"
@@ -97,6 +98,13 @@ RequestOutcome ReadServerRequest(const std::vector<std::string>& arguments,
 
 RequestOutcome ReadServerRequest(const ServerRequest& request, const std::string& serverDir,
                                  Files& files, Profile& profile, const AnsiCodePage& codePage) {
+    RequestOutcome outcome = ReadRequestedServer(request, files, codePage);
+    FileRequestedServer(outcome, serverDir, files, profile);
+    return outcome;
+}
+
+RequestOutcome ReadRequestedServer(const ServerRequest& request, Files& files,
+                                   const AnsiCodePage& codePage) {
     RequestOutcome outcome;
     outcome.request = request;
     const std::string& path = outcome.request.filePath;
@@ -117,18 +125,26 @@ RequestOutcome ReadServerRequest(const ServerRequest& request, const std::string
         outcome.warning = ServerFileWarning(true, path, outcome.entry);
         return outcome;
     }
-
-    if (!serverDir.empty()) {
-        // Under the statistics file's lock, which a copy of the program writing the favourites
-        // page holds too: it never reads a server file that is only half copied.
-        const auto held = profile.Lock(kStatisticsFile);
-        CopyIntoServerDirectory(files, path, serverDir);
-        SeedLaunchCount(profile, StatisticsKey(outcome.entry.ip, outcome.entry.port));
-    }
+    outcome.found = true;
+    MarkStep("request read");
 
     outcome.warning = ServerFileWarning(read.failed, path, outcome.entry);
     outcome.valid = outcome.warning.empty();
     return outcome;
+}
+
+void FileRequestedServer(const RequestOutcome& outcome, const std::string& serverDir, Files& files,
+                         Profile& profile) {
+    if (!outcome.found || serverDir.empty()) {
+        return;
+    }
+    // Under the statistics file's lock, which a copy of the program writing the favourites page
+    // holds too: it never reads a server file that is only half copied.
+    const auto held = profile.Lock(kStatisticsFile);
+    CopyIntoServerDirectory(files, outcome.request.filePath, serverDir);
+    MarkStep("file copied");
+    SeedLaunchCount(profile, StatisticsKey(outcome.entry.ip, outcome.entry.port));
+    MarkStep("count seeded");
 }
 
 std::optional<ServerEntry> ReadServerEntry(Files& files, const std::string& path,

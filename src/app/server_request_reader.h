@@ -16,6 +16,7 @@ namespace tarnel {
 struct RequestOutcome {
     ServerRequest request;
     ServerEntry entry;
+    bool found = false;   // the request names a file that exists and reads as a server file
     bool valid = false;   // a file was read and its name, IP and port are all non-empty
     std::string warning;  // for the caller's warning box; empty when there is nothing to say
 };
@@ -32,6 +33,15 @@ RequestOutcome ReadServerRequest(const std::vector<std::string>& arguments,
 // The same for a request already read, such as the one a server link stands for.
 RequestOutcome ReadServerRequest(const ServerRequest& request, const std::string& serverDir,
                                  Files& files, Profile& profile, const AnsiCodePage& codePage);
+
+// ReadServerRequest in its two halves, for a road that files the server later (a launch files it
+// once Quake has started, since Quake needs neither the copy nor the count): the file read, and
+// its copy filed in the server directory with its launch count seeded. The second does nothing
+// for a file that was not found, or with an empty server directory.
+RequestOutcome ReadRequestedServer(const ServerRequest& request, Files& files,
+                                   const AnsiCodePage& codePage);
+void FileRequestedServer(const RequestOutcome& outcome, const std::string& serverDir, Files& files,
+                         Profile& profile);
 
 // The server named by a server file read to its end; nothing for a file that cannot be read
 // through (held open by another program, a name the file system refuses, a device's name) or that

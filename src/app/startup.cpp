@@ -12,6 +12,7 @@
 #include "app/quake_scripts.h"
 #include "app/server_link_request.h"
 #include "app/server_request_reader.h"
+#include "app/step_marks.h"
 #include "core/quake_scripts.h"
 #include "core/startup_rules.h"
 #include "core/text.h"
@@ -75,14 +76,19 @@ void Startup::RunRequest(Settings& settings, const std::vector<std::string>& arg
         asked =
             ServerLinkRequest(*link, settings.serverDirectory, services_.files, services_.codePage);
     }
-    RequestOutcome outcome = ReadServerRequest(asked, settings.serverDirectory, services_.files,
-                                               services_.profile, services_.codePage);
-    request_ = outcome.request;
-    entry_ = outcome.entry;
-    if (!outcome.warning.empty()) {
-        services_.dialogs.Warning(outcome.warning);
+    outcome_ = ReadRequestedServer(asked, services_.files, services_.codePage);
+    request_ = outcome_.request;
+    entry_ = outcome_.entry;
+    const Road road = ChooseRoad(request_, outcome_.valid);
+    // A launch files the server once Quake runs; every other road first.
+    const bool checkOnly = request_.checkFlag && !request_.startFlag;
+    if (road != Road::OneShot || checkOnly) {
+        FileServer(settings);
     }
-    if (ChooseRoad(request_, outcome.valid) == Road::OneShot) {
+    if (!outcome_.warning.empty()) {
+        services_.dialogs.Warning(outcome_.warning);
+    }
+    if (road == Road::OneShot) {
         TakeOneShotRoad(settings);
     } else {
         // A file that turned out not to make a launch opens the main window, the user's way out.
@@ -91,6 +97,7 @@ void Startup::RunRequest(Settings& settings, const std::vector<std::string>& arg
     }
     // Every run writes the registration again, so its commands name the program that ran last.
     AfterRequest([&] { RegisterFileType(services_.registry, services_.programPath); });
+    MarkStep("registration written");
     // Only now: a box shown after the end is requested would close at once.
     if (ends_) {
         services_.windows.RequestEnd();
@@ -141,6 +148,7 @@ void Startup::ChangeRegistration(const ServerRequest& asked) {
 void Startup::TakeOneShotRoad(const Settings& settings) {
     StartupWindows& windows = services_.windows;
     ShowStatusWindow();
+    MarkStep("status window painted");
     const bool checkOnly = request_.checkFlag && !request_.startFlag;
     // The check asks the server during the pause and leaves the rest of it to wait.
     unsigned pauseMs = kOneShotPauseMs;
@@ -156,13 +164,11 @@ void Startup::TakeOneShotRoad(const Settings& settings) {
                             kOneShotPauseMs);
         });
     } else {
-        StartQuake(request_.startFlag, QuakeEntry(entry_, services_.codePage), settings.commandLine,
-                   {windows, services_.files, services_.profile, services_.process});
-        requestCarriedOut_ = true;
-        AfterRequest([&] { CountLaunch(entry_, services_.profile); });
+        Launch(settings);
     }
     // After the count, so that the page already counts the launch.
     AfterRequest([&] { WriteFavourites(settings); });
+    MarkStep("favourites page written");
     windows.Pause(pauseMs);
     windows.SetStatus(kClosingStatus);
     windows.ProcessMessages();
@@ -198,6 +204,37 @@ void Startup::TakeFindRoad(const Settings& settings) {
     windows.SetStatus(kClosingStatus);
     windows.ProcessMessages();
     EndAfterRun();
+}
+
+// Quake reads only its launch script (and on a start request the list) at its start: filing the
+// server, its count and the list of a connection wait until Quake has started. A launch that
+// failed is still filed, as it was before it was tried.
+void Startup::Launch(const Settings& settings) {
+    try {
+        StartQuake(request_.startFlag, QuakeEntry(entry_, services_.codePage), settings.commandLine,
+                   {services_.windows, services_.files, services_.profile, services_.process});
+    } catch (const std::exception&) {
+        try {
+            FileServer(settings);
+        } catch (const std::exception& error) {
+            services_.windows.ReportError(error);
+        }
+        throw;
+    }
+    requestCarriedOut_ = true;
+    AfterRequest([&] {
+        FileServer(settings);
+        CountLaunch(entry_, services_.profile);
+        MarkStep("launch counted");
+    });
+    AfterRequest([&] {
+        WriteListAfterStart(request_.startFlag, settings.commandLine, services_.files);
+        MarkStep("server list written");
+    });
+}
+
+void Startup::FileServer(const Settings& settings) {
+    FileRequestedServer(outcome_, settings.serverDirectory, services_.files, services_.profile);
 }
 
 void Startup::TakeInteractiveRoad(const Settings& settings) {

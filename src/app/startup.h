@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/server_request_reader.h"
 #include "app/startup_windows.h"
 #include "core/ansi_code_page.h"
 #include "core/server_file.h"
@@ -69,6 +70,8 @@ private:
     void ChangeRegistration(const ServerRequest& asked);
     void TakeOneShotRoad(const Settings& settings);
     void TakeFindRoad(const Settings& settings);
+    void Launch(const Settings& settings);
+    void FileServer(const Settings& settings);
     void TakeInteractiveRoad(const Settings& settings);
     void Bind(const Settings& settings);
     void WriteFavourites(const Settings& settings);
@@ -79,6 +82,7 @@ private:
     StartupServices services_;
     ServerRequest request_;
     ServerEntry entry_;
+    RequestOutcome outcome_;
     EditorTexts editor_;
     bool leavesMainWindow_ = true;
     bool requestCarriedOut_ = false;

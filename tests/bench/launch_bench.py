@@ -4,12 +4,17 @@
 Times the road from `wine C:\\tarnel\\tarnel.exe C:\\tn\\in\\dm.tn` to the moment the stub Quake
 writes its log line, next to minimal_launcher.exe put at the program's place: a program that
 shows one window, reads one INI value, writes one file and starts the same command, importing only
-kernel32, user32 and the C runtime. The two take
-turns, after one warm-up run of each, on a fresh state each time. Prints min, median and max of
-both, the ratio of the medians and how far apart they are, and whether each is within its goal.
+kernel32, user32 and the C runtime. A third program, tarnel_marked.exe, is tarnel.exe's own
+objects with a MarkStep that notes the time of each step of the road; it gives the breakdown. The
+three take turns, after one warm-up run of each, on a fresh state each time. Prints min, median
+and max of each, the ratio of the medians and how far apart they are, whether each is within its
+goal, and the steps of the marked run: for each, the median time from the process's start and the
+median of its own length.
 
 A whole-process timer does not fit here: the end point is Quake's start, and the program itself
-lives on for five seconds after it (it is killed then, not waited for).
+lives on for five seconds after it (it is killed then, not waited for). The marks are read on
+the performance counter, which Wine takes from the clock that this script reads as
+CLOCK_MONOTONIC_RAW, so that they share the start time taken here.
 
     launch_bench.py [--runs N]
 
@@ -39,7 +44,11 @@ GOAL_MS_ABOVE = 35
 SERVER_FILE = b"Deathmatch\r\n192.168.0.10\r\n26000\r\n"
 POLL_SECONDS = 0.005
 LAUNCH_TIMEOUT_SECONDS = 30
-MINIMAL_EXE = os.path.join(WIN64_DIR, "tests", "bench", "win32", "minimal_launcher.exe")
+BENCH_DIR = os.path.join(WIN64_DIR, "tests", "bench", "win32")
+MINIMAL_EXE = os.path.join(BENCH_DIR, "minimal_launcher.exe")
+MARKED_EXE = os.path.join(BENCH_DIR, "tarnel_marked.exe")
+MARKS = os.path.join(harness.LOGS, "steps.log")
+QUAKE_LOGGED = "Quake's log line"
 
 
 class LaunchFailed(RuntimeError):
@@ -52,6 +61,8 @@ def prepare(session, program):
     session.reset()
     shutil.copy(program, session.host(harness.PROGRAM_WIN))
     session.write_settings()
+    if os.path.exists(MARKS):
+        os.remove(MARKS)
     return session.write_input("dm.tn", SERVER_FILE)
 
 
@@ -63,9 +74,28 @@ def quake_started():
         return False
 
 
+def now_raw():
+    """Seconds on the clock that Wine's performance counter reads."""
+    return time.clock_gettime(time.CLOCK_MONOTONIC_RAW)
+
+
+def read_marks(started_raw):
+    """The steps the marked program noted, each as seconds from its start, in their order."""
+    steps = []
+    try:
+        with open(MARKS) as f:
+            for line in f:
+                step, counter, frequency = line.rstrip("\n").split("\t")
+                steps.append((step, int(counter) / int(frequency) - started_raw))
+    except FileNotFoundError:
+        pass
+    return steps
+
+
 def time_launch(session, program, label):
-    """Seconds from the program's start to Quake's start."""
+    """Seconds from the program's start to Quake's start, and the marked steps."""
     server_file = prepare(session, program)
+    started_raw = now_raw()
     started = time.monotonic()
     session.start(server_file)
     while not quake_started():
@@ -77,9 +107,10 @@ def time_launch(session, program, label):
     runs = session.quake_runs()
     if len(runs) != 1 or not runs[0]["command_line"].endswith("+exec tnrun.cfg"):
         raise LaunchFailed("%s started Quake wrongly: %s" % (label, runs))
+    steps = read_marks(started_raw) + [(QUAKE_LOGGED, elapsed)]
     # Tarnel lingers on its status window for five seconds; the yardstick is ending anyway.
     session.kill_programs()
-    return elapsed
+    return elapsed, steps
 
 
 def summary(label, times):
@@ -87,37 +118,76 @@ def summary(label, times):
                                                           statistics.median(times), max(times))
 
 
+def compare(times, label, yardstick):
+    """The ratio of the medians, pair by pair, and the distance, against the goals."""
+    ratio = statistics.median(times[label]) / statistics.median(times[yardstick])
+    pairs = sorted(t / m for t, m in zip(times[label], times[yardstick]))
+    above = (statistics.median(times[label]) - statistics.median(times[yardstick])) * 1000
+    print("  %s: ratio of medians %.2f (pair by pair %.2f..%.2f, median %.2f); goal <= %.1f: %s" %
+          (label, ratio, pairs[0], pairs[-1], statistics.median(pairs), GOAL_RATIO,
+           "met" if ratio <= GOAL_RATIO else "NOT met"))
+    print("  %s: medians %.0f ms apart; goal <= %d ms: %s" %
+          (label, above, GOAL_MS_ABOVE, "met" if above <= GOAL_MS_ABOVE else "NOT met"))
+
+
+def print_steps(runs):
+    """Each step's median time from the process's start, and the median of its own length: from
+    the step before it in the same run (the process's start for the first)."""
+    names = []
+    for steps in runs:
+        for name, _ in steps:
+            if name not in names:
+                names.append(name)
+    at = {name: [] for name in names}
+    length = {name: [] for name in names}
+    for steps in runs:
+        before = 0.0
+        for name, seconds in sorted(steps, key=lambda step: step[1]):
+            at[name].append(seconds)
+            length[name].append(seconds - before)
+            before = seconds
+    names.sort(key=lambda name: statistics.median(at[name]))
+    print("  %-28s %12s %12s %6s" % ("step of tarnel_marked", "from start", "its length", "runs"))
+    for name in names:
+        print("  %-28s %9.1f ms %9.1f ms %6d" % (name, statistics.median(at[name]) * 1000,
+                                                 statistics.median(length[name]) * 1000,
+                                                 len(at[name])))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--runs", type=int, default=7, help="counted runs of each (default 7)")
+    parser.add_argument("--runs", type=int, default=15, help="counted runs of each (default 15)")
     args = parser.parse_args()
-    programs = [("tarnel", os.path.join(WIN64_DIR, "tarnel.exe")), ("minimal", MINIMAL_EXE)]
+    programs = [("tarnel", os.path.join(WIN64_DIR, "tarnel.exe")), ("minimal", MINIMAL_EXE),
+                ("marked", MARKED_EXE)]
     for _, path in programs:
         if not os.path.isfile(path):
             sys.exit("missing %s: build first (make build)" % path)
 
     harness.setup()
+    os.environ["TARNEL_STEP_MARKS"] = harness.win_path(MARKS)
     try:
         session = harness.Session("bench")
         for label, path in programs:
             time_launch(session, path, label)
         times = {label: [] for label, _ in programs}
+        marked_steps = []
         for _ in range(args.runs):
             for label, path in programs:
-                times[label].append(time_launch(session, path, label))
+                elapsed, steps = time_launch(session, path, label)
+                times[label].append(elapsed)
+                if label == "marked":
+                    marked_steps.append(steps)
     finally:
         harness.teardown()
 
-    print("launch to Quake's start under Wine, %d runs each after a warm-up:" % args.runs)
+    print("launch to Quake's start under Wine, %d runs each after a warm-up, in turn:" % args.runs)
     for label, _ in programs:
         print("  " + summary(label, times[label]))
-    ratio = statistics.median(times["tarnel"]) / statistics.median(times["minimal"])
-    pairs = sorted(t / m for t, m in zip(times["tarnel"], times["minimal"]))
-    above = (statistics.median(times["tarnel"]) - statistics.median(times["minimal"])) * 1000
-    print("  ratio of medians %.2f (pair by pair %.2f..%.2f); goal <= %.1f: %s" %
-          (ratio, pairs[0], pairs[-1], GOAL_RATIO, "met" if ratio <= GOAL_RATIO else "NOT met"))
-    print("  medians %.0f ms apart; goal <= %d ms: %s" %
-          (above, GOAL_MS_ABOVE, "met" if above <= GOAL_MS_ABOVE else "NOT met"))
+    compare(times, "tarnel", "minimal")
+    compare(times, "marked", "minimal")
+    print("steps of the road, from the marked runs:")
+    print_steps(marked_steps)
 
 
 if __name__ == "__main__":

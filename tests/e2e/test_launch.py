@@ -155,6 +155,67 @@ class Launch(Case):
         self.assertGreaterEqual(time.monotonic() - started, 5.0, "the pause before the end")
 
 
+# The scripts byte for byte as the program has always written them. The program's name is shown
+# in Quake's second colour (each byte + 128), the list's bars in its bar glyphs.
+TARNEL = b"\xd4\xe1\xf2\xee\xe5\xec"
+BINDS = (b"// Written by Tarnel\r\n"
+         b"echo \"" + TARNEL + b" is binding F1-F6\"\r\n"
+         b"bind \"F1\" \"exec f1.cfg\"\r\n"
+         b"bind \"F2\" \"exec f2.cfg\"\r\n"
+         b"bind \"F3\" \"exec f3.cfg\"\r\n"
+         b"bind \"F4\" \"exec f4.cfg\"\r\n"
+         b"bind \"F5\" \"exec f5.cfg\"\r\n"
+         b"bind \"F6\" \"exec slist.cfg\"\r\n"
+         b"echo \"Press F6 for current serverlist!\"\r\n")
+CONNECT_SCRIPT = (BINDS +
+                  b"echo \"" + TARNEL + b" is connecting to:\"\r\n"
+                  b"echo \"Deathmatch (192.168.0.10).\"\r\n"
+                  b"port 26000\r\n"
+                  b"connect 192.168.0.10\r\n")
+START_SCRIPT = BINDS + b"exec slist.cfg\r\n"
+LIST_SCRIPT = (b"// Written by Tarnel\r\n"
+               b"stopdemo\r\n"
+               b"echo \"" + TARNEL + b" server list:\"\r\n"
+               b"echo \"\xcb\xc5\xd9\x9d\x9f\xd3\xc5\xd2\xd6\xc5\xd2\x9d" + b"\x9e" * 21 +
+               b"\x9f\"\r\n" +
+               b"".join(b"echo \"F%d \x8d (none)\"\r\n" % key for key in range(1, 6)) +
+               b"echo \"\x9d" + b"\x9e" * 32 + b"\x9f\"\r\n")
+PLACEHOLDER = b"//(none)\r\n// Written by Tarnel\r\n"
+PLACEHOLDERS = {"f%d.cfg" % key: PLACEHOLDER for key in range(1, 6)}
+
+
+class ScriptsAtQuakesStart(Case):
+    """What Quake reads at its start is in id1 whole when it starts, byte for byte as always: the
+    launch script, and for a start request the list it shows at once. A connection's list and
+    placeholders may follow once Quake runs (the stand-in may or may not see them yet); once the
+    program has ended every script is there as always."""
+
+    CASES = [
+        ("connect", lambda s: [s.write_input("dm.tn", VALID_SERVER)],
+         {"tnrun.cfg": CONNECT_SCRIPT},
+         dict(PLACEHOLDERS, **{"tnrun.cfg": CONNECT_SCRIPT, "slist.cfg": LIST_SCRIPT})),
+        ("start", lambda s: ["/N"],
+         dict(PLACEHOLDERS, **{"tnrun.cfg": START_SCRIPT, "slist.cfg": LIST_SCRIPT}),
+         dict(PLACEHOLDERS, **{"tnrun.cfg": START_SCRIPT, "slist.cfg": LIST_SCRIPT})),
+    ]
+
+    def test_quake_finds_its_scripts_whole_and_as_they_always_were(self):
+        s = self.s
+        for name, arguments, at_start, at_end in self.CASES:
+            with self.subTest(name):
+                s.reset()
+                s.write_settings()
+                s.start(*arguments(s))
+                self.assertEqual(s.wait_exit(), 0)
+                [run] = s.quake_runs()
+                seen = {script: None if data is None else bytes.fromhex(data)
+                        for script, data in run["scripts"].items() if script in at_start}
+                self.assertEqual(seen, at_start)
+                after = {script: s.read_bytes(SCRIPTS + script)
+                         for script in s.listdir(SCRIPTS)}
+                self.assertEqual(after, at_end)
+
+
 class Bind(Case):
     def test_f3_binds_the_server_tells_the_user_and_lists_it_on_f3_only(self):
         s = self.s

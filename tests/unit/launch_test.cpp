@@ -63,30 +63,55 @@ protected:
     FakeProcess process{log};
 };
 
-TEST_F(LaunchQuakeTest, WritesChangesDirectoryStartsAndCountsInThisOrder) {
-    Launch();
-    std::vector<std::string> expected = {"status: Writing config-file..", "lock: c:\\quake\\id1\\",
-                                         "create: c:\\quake\\id1\\slist.cfg"};
+// The server list and the placeholders of keys without a script, under the scripts' lock.
+std::vector<std::string> ListWritten() {
+    std::vector<std::string> written = {"lock: c:\\quake\\id1\\",
+                                        "create: c:\\quake\\id1\\slist.cfg"};
     for (const char* key : {"f1", "f2", "f3", "f4", "f5"}) {
-        expected.push_back("create: c:\\quake\\id1\\" + std::string(key) + ".cfg");
-        expected.push_back("close: c:\\quake\\id1\\" + std::string(key) + ".cfg");
+        written.push_back("create: c:\\quake\\id1\\" + std::string(key) + ".cfg");
+        written.push_back("close: c:\\quake\\id1\\" + std::string(key) + ".cfg");
     }
-    expected.insert(expected.end(), {
-                                        "close: c:\\quake\\id1\\slist.cfg",
-                                        "messages",
-                                        "create: c:\\quake\\id1\\tnrun.cfg",
-                                        "close: c:\\quake\\id1\\tnrun.cfg",
-                                        "unlock: c:\\quake\\id1\\",
-                                        "status: Updating statistics..",
-                                        "messages",
-                                        "status: Launching quake..",
-                                        "messages",
-                                        "directory: c:\\quake\\",
-                                        "start: c:\\quake\\q95.bat +exec tnrun.cfg",
-                                        "write: tnstat.ini [192.168.0.10:26000] Connects=1",
-                                    });
+    written.insert(written.end(), {"close: c:\\quake\\id1\\slist.cfg", "unlock: c:\\quake\\id1\\"});
+    return written;
+}
+
+const std::vector<std::string> kQuakeStarted = {
+    "create: c:\\quake\\id1\\tnrun.cfg",
+    "close: c:\\quake\\id1\\tnrun.cfg",
+    "unlock: c:\\quake\\id1\\",
+    "status: Updating statistics..",
+    "messages",
+    "status: Launching quake..",
+    "messages",
+    "directory: c:\\quake\\",
+    "start: c:\\quake\\q95.bat +exec tnrun.cfg",
+    "write: tnstat.ini [192.168.0.10:26000] Connects=1",
+};
+
+// Quake reads the list of a connection only when F6 is pressed: it is written after the start.
+TEST_F(LaunchQuakeTest, AConnectionWritesItsLaunchScriptStartsCountsAndThenWritesTheList) {
+    Launch();
+    WriteListAfterStart(false, kCommandLine, files);
+    std::vector<std::string> expected = {"status: Writing config-file..", "lock: c:\\quake\\id1\\",
+                                         "messages"};
+    expected.insert(expected.end(), kQuakeStarted.begin(), kQuakeStarted.end());
+    const std::vector<std::string> list = ListWritten();
+    expected.insert(expected.end(), list.begin(), list.end());
     EXPECT_EQ(log, expected);
     EXPECT_EQ(LineCount(files.files[kDir + "tnrun.cfg"]), 13u);
+}
+
+// A start request shows the list as Quake starts: it is written before the launch script.
+TEST_F(LaunchQuakeTest, AStartRequestWritesTheListFirstAndNoMoreAfterTheStart) {
+    Launch(true);
+    WriteListAfterStart(true, kCommandLine, files);
+    std::vector<std::string> expected = {"status: Writing config-file.."};
+    std::vector<std::string> list = ListWritten();
+    list.pop_back();  // the lock is held on over the launch script
+    expected.insert(expected.end(), list.begin(), list.end());
+    expected.push_back("messages");
+    expected.insert(expected.end(), kQuakeStarted.begin(), kQuakeStarted.end());
+    EXPECT_EQ(log, expected);
 }
 
 TEST_F(LaunchQuakeTest, AStartRequestIsCountedToo) {
@@ -118,13 +143,14 @@ TEST_F(LaunchQuakeTest, ACommandLineWithoutADirectoryStartsWhereTheProgramIs) {
 }
 
 TEST_F(LaunchQuakeTest, AMissingIdOneDirectoryCountsAndStartsNothing) {
-    files.failures[kDir + "slist.cfg"] = {0, 3};
+    files.failures[kDir + "tnrun.cfg"] = {0, 3};
     EXPECT_THROW(Launch(), IoError);
     const std::vector<std::string> expected = {
-        "status: Writing config-file..", "lock: c:\\quake\\id1\\",
-        "create: c:\\quake\\id1\\slist.cfg", "unlock: c:\\quake\\id1\\"};
+        "status: Writing config-file..", "lock: c:\\quake\\id1\\", "messages",
+        "create: c:\\quake\\id1\\tnrun.cfg", "unlock: c:\\quake\\id1\\"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(profile.StoredCount(kKey), std::nullopt);
+    EXPECT_EQ(files.files.count(kDir + "slist.cfg"), 0u);
 }
 
 TEST_F(LaunchQuakeTest, ARefusedLaunchScriptLeavesTheCountAlone) {
@@ -135,7 +161,6 @@ TEST_F(LaunchQuakeTest, ARefusedLaunchScriptLeavesTheCountAlone) {
                                            "unlock: c:\\quake\\id1\\"};
     EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()), last);
     EXPECT_EQ(profile.StoredCount(kKey), "5");
-    EXPECT_EQ(files.files.count(kDir + "slist.cfg"), 1u);
 }
 
 // Quake is already running when the count is refused; the user learns that it was not counted.

@@ -71,6 +71,29 @@ TEST_F(ReadServerRequestTest, KeepsAnExistingCount) {
     EXPECT_EQ(profile.writes, 0);
 }
 
+// A launch reads first and files later: the read alone copies and counts nothing, and the filing
+// then does what ReadServerRequest does; for a file that was not there it does nothing.
+TEST_F(ReadServerRequestTest, ReadsAndFilesInTwoSteps) {
+    files.files[kPath] = kGoodFile;
+    const RequestOutcome read =
+        ReadRequestedServer(ParseServerRequest(kPathArguments), files, kLatin1CodePage);
+    EXPECT_TRUE(read.valid);
+    EXPECT_EQ(Fields(read.entry), Fields({"Deathmatch", "192.168.0.10", "26000"}));
+    EXPECT_TRUE(files.copies.empty());
+    EXPECT_EQ(profile.reads + profile.writes, 0);
+
+    FileRequestedServer(read, kServerDir, files, profile);
+    const std::vector<FakeFiles::CopyCall> copies = {{kPath, "C:\\servers\\big one.tn"}};
+    EXPECT_EQ(files.copies, copies);
+    EXPECT_EQ(Count("192.168.0.10:26000"), "0");
+
+    const RequestOutcome missing =
+        ReadRequestedServer(ParseServerRequest({"c:\\gone.tn"}), files, kLatin1CodePage);
+    FileRequestedServer(missing, kServerDir, files, profile);
+    EXPECT_EQ(files.copies, copies);
+    EXPECT_EQ(profile.writes, 1);
+}
+
 TEST_F(ReadServerRequestTest, DoesNothingMoreWithoutAFile) {
     files.files["c:\\other.tn"] = kGoodFile;
     for (const auto& arguments : std::vector<std::vector<std::string>>{

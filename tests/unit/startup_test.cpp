@@ -74,18 +74,40 @@ std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> 
 const std::vector<std::string> kOneShotEnd = {kPage, "pause 5000", "status: Closing tarnel..",
                                               "messages", "end"};
 
-// The launch of a server, from the status window to Quake's start.
-const std::vector<std::string> kStart =
-    Joined({{"status window", "status: Writing config-file.."},
-            Written({"slist.cfg", "f1.cfg", "f2.cfg", "f3.cfg", "f4.cfg", "f5.cfg"}),
-            {"messages"},
-            Written({"tnrun.cfg"}),
+// The server list and the placeholders of the keys that have no script yet.
+const std::vector<std::string> kList =
+    Written({"slist.cfg", "f1.cfg", "f2.cfg", "f3.cfg", "f4.cfg", "f5.cfg"});
+
+// From the launch script written to Quake's start.
+const std::vector<std::string> kQuakeStarted =
+    Joined({Written({"tnrun.cfg"}),
             {"status: Updating statistics..", "messages", "status: Launching quake..", "messages",
              "directory: c:\\quake\\", "start: c:\\quake\\q95.bat +exec tnrun.cfg"}});
 
-// The launch of a server counted under `key`, from the status window to the end.
-std::vector<std::string> Launch(const std::string& key) {
-    return Joined({kStart, {"write: tnstat.ini [" + key + "] Connects=1"}, kOneShotEnd});
+// The launch of a server that connects, from the status window to Quake's start: the launch script
+// alone, since Quake reads the list only when F6 is pressed.
+const std::vector<std::string> kStart =
+    Joined({{"status window", "status: Writing config-file..", "messages"}, kQuakeStarted});
+
+// A start request shows the list at once: it is written before Quake starts.
+const std::vector<std::string> kStartWithList = Joined(
+    {{"status window", "status: Writing config-file.."}, kList, {"messages"}, kQuakeStarted});
+
+// The launch of a server counted under `key`, from the status window to the end: once Quake runs,
+// the server file is filed (its count seeded when `seeded`), the launch counted, and on a
+// connection the list written.
+std::vector<std::string> Launch(const std::string& key, bool seeded = true) {
+    const std::vector<std::string> seed =
+        seeded ? std::vector<std::string>{kSeed} : std::vector<std::string>{};
+    return Joined(
+        {kStart, seed, {"write: tnstat.ini [" + key + "] Connects=1"}, kList, kOneShotEnd});
+}
+
+std::vector<std::string> StartWithList(const std::string& key, bool seeded = true) {
+    const std::vector<std::string> seed =
+        seeded ? std::vector<std::string>{kSeed} : std::vector<std::string>{};
+    return Joined(
+        {kStartWithList, seed, {"write: tnstat.ini [" + key + "] Connects=1"}, kOneShotEnd});
 }
 
 // A bind to `key`: its script, the list and the other placeholders, then the end.
@@ -211,14 +233,7 @@ struct RoadCase {
 const char kGood[] = "Deathmatch\r\n10.0.0.1\r\n26001\r\n";
 
 const RoadCase kRoads[] = {
-    {"LaunchRoad",
-     {kFile},
-     kGood,
-     Joined({{kSeed}, Launch("10.0.0.1:26001")}),
-     {},
-     {},
-     nullptr,
-     false},
+    {"LaunchRoad", {kFile}, kGood, Launch("10.0.0.1:26001"), {}, {}, nullptr, false},
     {"CheckAsksTheServerAndOpensItsPage",
      {kFile, "/C"},
      kGood,
@@ -227,11 +242,11 @@ const RoadCase kRoads[] = {
      {kStatusPage},
      nullptr,
      false},
-    {"StartWithoutAFile", {"/N"}, nullptr, Launch(":"), {}, {}, nullptr, false},
+    {"StartWithoutAFile", {"/N"}, nullptr, StartWithList(":", false), {}, {}, nullptr, false},
     {"StartWinsOverEdit",
      {kFile, "/E", "/N"},
      kGood,
-     Joined({{kSeed}, Launch("10.0.0.1:26001")}),
+     StartWithList("10.0.0.1:26001"),
      {},
      {},
      nullptr,
@@ -239,7 +254,7 @@ const RoadCase kRoads[] = {
     {"CheckWithStartStarts",
      {kFile, "/C", "/N"},
      kGood,
-     Joined({{kSeed}, Launch("10.0.0.1:26001")}),
+     StartWithList("10.0.0.1:26001"),
      {},
      {},
      nullptr,
@@ -470,16 +485,34 @@ const LateFailureCase kLateFailures[] = {
     {"PageAfterTheLaunch",
      {kFile},
      RefuseRenames,
-     Joined({{kSeed},
-             kStart,
-             {"write: tnstat.ini [10.0.0.1:26001] Connects=1", kPage},
-             {kRefusedRename},
+     Joined({kStart,
+             {kSeed, "write: tnstat.ini [10.0.0.1:26001] Connects=1"},
+             kList,
+             {kPage, kRefusedRename},
              kPause,
              {"end"}})},
     {"CountAfterTheLaunch",
      {kFile},
      [](FakeFiles&, FakeProfile& profile, FakeRegistry&) { profile.writesAllowed = 1; },
-     Joined({{kSeed}, kStart, {kRefusedCount, kPage}, kPause, {"end"}})},
+     Joined({kStart, {kSeed, kRefusedCount}, kList, {kPage}, kPause, {"end"}})},
+    // Quake needs no count: it starts, and the refused seed is the error (the count is not tried).
+    {"SeedAfterTheLaunch",
+     {kFile},
+     [](FakeFiles&, FakeProfile& profile, FakeRegistry&) { profile.refuseWrites = true; },
+     Joined({kStart, {kRefusedCount}, kList, {kPage}, kPause, {"end"}})},
+    // Quake reads the list only when F6 is pressed: it is written after the start, and a refusal
+    // is shown while the road goes on.
+    {"ListAfterTheLaunch",
+     {kFile},
+     [](FakeFiles& files, FakeProfile&, FakeRegistry&) {
+         files.failures[kScripts + "slist.cfg"] = {0, 5};
+     },
+     Joined({kStart,
+             {kSeed, "write: tnstat.ini [10.0.0.1:26001] Connects=1"},
+             Written({"slist.cfg"}),
+             {kRefusedList, kPage},
+             kPause,
+             {"end"}})},
     {"PageAfterTheCheck",
      {kFile, "/C"},
      RefuseRenames,
@@ -491,7 +524,7 @@ const LateFailureCase kLateFailures[] = {
     {"RegistrationAfterTheLaunch",
      {kFile},
      RefuseRegistration,
-     ReportedBeforeTheEnd(Joined({{kSeed}, Launch("10.0.0.1:26001")}), kRefusedRegistration)},
+     ReportedBeforeTheEnd(Launch("10.0.0.1:26001"), kRefusedRegistration)},
     {"ListAfterTheBind",
      {kFile, "/F3"},
      [](FakeFiles& files, FakeProfile&, FakeRegistry&) {
@@ -689,10 +722,6 @@ struct EarlyFailureCase {
 const std::string kRefusedSeed = "error: " + std::string(WriteError("tnstat.ini").what());
 
 const EarlyFailureCase kEarlyFailures[] = {
-    {"StatisticsBeforeTheLaunch",
-     {kFile},
-     [](FakeFiles&, FakeProfile& profile, FakeProcess&) { profile.refuseWrites = true; },
-     {kRefusedSeed, "end"}},
     {"StatisticsBeforeTheCheck",
      {kFile, "/C"},
      [](FakeFiles&, FakeProfile& profile, FakeProcess&) { profile.refuseWrites = true; },
@@ -701,19 +730,39 @@ const EarlyFailureCase kEarlyFailures[] = {
      {kFile, "/F2"},
      [](FakeFiles&, FakeProfile& profile, FakeProcess&) { profile.refuseWrites = true; },
      {kRefusedSeed, "end"}},
+    // A launch that fails is still filed, as it was before Quake was tried.
     {"ScriptsBeforeTheLaunch",
      {kFile},
      [](FakeFiles& files, FakeProfile&, FakeProcess&) {
+         files.failures[kScripts + "tnrun.cfg"] = {0, 3};
+     },
+     {"status: Writing config-file..", "messages", "create: c:\\quake\\id1\\tnrun.cfg", kSeed,
+      "error: " + std::string(IoError(3).what()), "end"}},
+    {"ListBeforeTheStart",
+     {kFile, "/N"},
+     [](FakeFiles& files, FakeProfile&, FakeProcess&) {
          files.failures[kScripts + "slist.cfg"] = {0, 3};
      },
-     {"status: Writing config-file..", "create: c:\\quake\\id1\\slist.cfg",
+     {"status: Writing config-file..", "create: c:\\quake\\id1\\slist.cfg", kSeed,
       "error: " + std::string(IoError(3).what()), "end"}},
+    // Both failures are shown: the filing's first, then Quake's.
+    {"QuakeThatDidNotStartAndAFilingRefused",
+     {kFile},
+     [](FakeFiles&, FakeProfile& profile, FakeProcess& process) {
+         profile.refuseWrites = true;
+         process.refuseStart = "The system cannot find the file specified.";
+     },
+     {"directory: c:\\quake\\", kRefusedSeed,
+      "error: " + std::string(StartError("c:\\quake\\q95.bat +exec tnrun.cfg",
+                                         "The system cannot find the file specified.")
+                                  .what()),
+      "end"}},
     {"QuakeThatDidNotStart",
      {kFile},
      [](FakeFiles&, FakeProfile&, FakeProcess& process) {
          process.refuseStart = "The system cannot find the file specified.";
      },
-     {"directory: c:\\quake\\",
+     {"directory: c:\\quake\\", kSeed,
       "error: " + std::string(StartError("c:\\quake\\q95.bat +exec tnrun.cfg",
                                          "The system cannot find the file specified.")
                                   .what()),
@@ -745,6 +794,7 @@ TEST_P(StartupEarlyFailureTest, IsReportedAndTheProgramEnds) {
     const EarlyFailureCase& failure = GetParam();
     files.files[kFile] = kGood;
     files.log = &log;
+    profile.log = &log;
     failure.fail(files, profile, process);
     Run(failure.arguments);
     const std::vector<std::string> effects = Effects(log);

@@ -1,8 +1,9 @@
 // quakestub: stands in for Quake in the end-to-end tests. Each run appends one JSON line with its
-// whole command line, its current directory and what the program that started it shows at that
-// moment (its status windows with their texts and places, whether a main window is visible) to
-// the file
-// named by QUAKESTUB_LOG, or else to quakestub.log beside itself, and exits at once.
+// whole command line, its current directory, what the program that started it shows at that
+// moment (its status windows with their texts and places, whether a main window is visible) and
+// the scripts in id1 as Quake would find them at its start (each file's bytes in hex, null when
+// missing) to the file named by QUAKESTUB_LOG, or else to quakestub.log beside itself, and exits
+// at once.
 #include <windows.h>
 
 #include <string>
@@ -62,6 +63,38 @@ BOOL CALLBACK Look(HWND hwnd, LPARAM param) {
     return TRUE;
 }
 
+// The bytes of a file under the current directory in hex, or null when it cannot be read.
+std::string FileHex(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return "null";
+    }
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex = "\"";
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        for (DWORD i = 0; i < got; ++i) {
+            const unsigned char byte = static_cast<unsigned char>(buffer[i]);
+            hex += kDigits[byte >> 4];
+            hex += kDigits[byte & 15];
+        }
+    }
+    CloseHandle(file);
+    return hex + "\"";
+}
+
+std::string Scripts() {
+    JsonObject scripts;
+    for (const char* name :
+         {"tnrun.cfg", "slist.cfg", "f1.cfg", "f2.cfg", "f3.cfg", "f4.cfg", "f5.cfg"}) {
+        const std::string narrow = name;
+        scripts.Raw(name, FileHex(L"id1\\" + std::wstring(narrow.begin(), narrow.end())));
+    }
+    return scripts.Str();
+}
+
 std::string JsonList(const std::vector<std::string>& items) {
     std::string out = "[";
     for (const std::string& item : items) {
@@ -82,7 +115,8 @@ int main() {
         .Text("directory", directory)
         .Number("pid", GetCurrentProcessId())
         .Raw("status_windows", JsonList(seen.statusWindows))
-        .Bool("main_visible", seen.mainVisible);
+        .Bool("main_visible", seen.mainVisible)
+        .Raw("scripts", Scripts());
     std::string line = json.Str() + "\n";
 
     // Copies started together append to one log, and appends of two processes can overlap under
