@@ -162,7 +162,8 @@ void Form::CreateControls() {
 void Form::MakeRoomForTexts() {
     std::vector<LaidBox> boxes;
     for (const ControlSpec& c : laid_) {
-        const bool beneath = IsDrawnFromBackdrop(c.kind);
+        // Frames and pictures lie beneath texts; a line would cross one.
+        const bool beneath = c.kind == ControlKind::Frame || c.kind == ControlKind::Picture;
         boxes.push_back({{c.left, c.top, c.width, c.height}, !beneath});
     }
     for (std::size_t i = 0; i < children_.size(); ++i) {

@@ -3,7 +3,7 @@ the font the control really has (by a probe hooked into the program) lies whole 
 every control inside its window, and the layout is scaled by the window's DPI; a window told of a
 new DPI moves to the suggested place and lays itself out as one made at that DPI."""
 
-from harness import MAIN_CAPTION, Case, child, control_ids, run_wine
+from harness import MAIN_CAPTION, Case, child, control_ids, run_wine, text_extent
 from test_main_window import SAVE_CAPTION
 from test_startup import COMMAND_PROMPT, DIRECTORY_PROMPT
 
@@ -14,15 +14,6 @@ DPIS = (96, 120, 144, 192)
 HELP_CAPTION = "tarnel Info and Help"
 STATUS_CAPTION = "Tarnel - loading.."
 WARNING_CAPTION = "Warning"
-
-SS_TYPEMASK = 0x1F
-SS_LEFT, SS_CENTER, SS_RIGHT, SS_ICON, SS_LEFTNOWORDWRAP, SS_OWNERDRAW = 0x0, 0x1, 0x2, 0x3, 0xC, 0xD
-BS_TYPEMASK = 0xF
-BS_OWNERDRAW = 0xB
-# A push button's text keeps clear of its edges; an outlined label's outline is one pixel each side.
-BUTTON_EDGES = (4, 2)
-OUTLINE = 2
-
 
 def set_dpi(dpi):
     if run_wine(["reg", "add", DPI_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi),
@@ -47,25 +38,8 @@ def cut_texts(probe):
             faults.append("%s at %d,%d-%d,%d lies outside the client area %dx%d" % (
                 box, c["left"], c["top"], c["right"], c["bottom"], probe["client_width"],
                 probe["client_height"]))
-        if not c["text"]:
-            continue
-        kind = c["class"].lower()
-        if kind == "static":
-            style = c["style"] & SS_TYPEMASK
-            if style in (SS_LEFT, SS_CENTER, SS_RIGHT):
-                need = (c["wrapped_width"], c["wrapped_height"])
-            elif style == SS_LEFTNOWORDWRAP:
-                need = (c["line_width"], c["line_height"])
-            elif style == SS_OWNERDRAW:
-                need = (c["line_width"] + OUTLINE, c["line_height"])
-            else:
-                continue
-        elif kind == "button":
-            edges = (2, 0) if c["style"] & BS_TYPEMASK == BS_OWNERDRAW else BUTTON_EDGES
-            need = (c["line_width"] + edges[0], c["line_height"] + edges[1])
-        else:
-            continue
-        if need[0] > c["client_width"] or need[1] > c["client_height"]:
+        need = text_extent(c)
+        if need and (need[0] > c["client_width"] or need[1] > c["client_height"]):
             faults.append("%s needs %dx%d (%s %d px)" % (box, need[0], need[1], c["face"],
                                                         c["font_height"]))
     return faults
