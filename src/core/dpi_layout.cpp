@@ -34,35 +34,47 @@ bool SharesRows(const Span& a, const Span& b) {
     return a.crossStart < b.CrossEnd() && b.crossStart < a.CrossEnd();
 }
 
-// The room a box has beyond its end before a blocking box (kept `gap` away when it was), or
-// before the client's edge.
-int RoomAfter(const std::vector<LaidBox>& boxes, std::size_t index, int clientEnd, int gap,
-              bool vertical) {
+bool Encloses(const Span& outer, const Span& inner) {
+    return outer.start <= inner.start && inner.End() <= outer.End() &&
+           outer.crossStart <= inner.crossStart && inner.CrossEnd() <= outer.CrossEnd();
+}
+
+// Where a box's growth past its end stops: at the next blocking box that starts below its start
+// (kept `gap` away when it was), at the end of a frame it lies in (as far in as it was), or at
+// the client's edge.
+int LimitAfter(const std::vector<LaidBox>& boxes, std::size_t index, int clientEnd, int gap,
+               bool vertical) {
     const Span self = Along(boxes[index].box, vertical);
     int limit = clientEnd;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const Span other = Along(boxes[i].box, vertical);
-        if (i == index || !boxes[i].blocks || !SharesRows(self, other) ||
-            other.start < self.End()) {
+        if (i == index || !SharesRows(self, other)) {
             continue;
         }
-        limit = std::min(limit, other.start - (other.start - self.End() >= gap ? gap : 0));
+        if (boxes[i].blocks && other.start > self.start) {
+            limit = std::min(limit, other.start - (other.start - self.End() >= gap ? gap : 0));
+        } else if (!boxes[i].blocks && Encloses(other, self)) {
+            limit = std::min(limit, other.End() - std::min(gap, other.End() - self.End()));
+        }
     }
-    return std::max(0, limit - self.End());
+    return limit;
 }
 
-int RoomBefore(const std::vector<LaidBox>& boxes, std::size_t index, int gap, bool vertical) {
+int LimitBefore(const std::vector<LaidBox>& boxes, std::size_t index, int gap, bool vertical) {
     const Span self = Along(boxes[index].box, vertical);
     int limit = 0;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const Span other = Along(boxes[i].box, vertical);
-        if (i == index || !boxes[i].blocks || !SharesRows(self, other) ||
-            other.End() > self.start) {
+        if (i == index || !SharesRows(self, other)) {
             continue;
         }
-        limit = std::max(limit, other.End() + (self.start - other.End() >= gap ? gap : 0));
+        if (boxes[i].blocks && other.End() < self.End() && other.start < self.start) {
+            limit = std::max(limit, other.End() + (self.start - other.End() >= gap ? gap : 0));
+        } else if (!boxes[i].blocks && Encloses(other, self)) {
+            limit = std::max(limit, other.start + std::min(gap, self.start - other.start));
+        }
     }
-    return std::max(0, self.start - limit);
+    return limit;
 }
 
 void Grow(std::vector<LaidBox>& boxes, std::size_t index, int needed, int& clientLength, int gap,
@@ -72,11 +84,13 @@ void Grow(std::vector<LaidBox>& boxes, std::size_t index, int needed, int& clien
     if (missing <= 0) {
         return;
     }
-    const int after = std::min(missing, RoomAfter(boxes, index, clientLength, gap, vertical));
+    const int limitAfter = LimitAfter(boxes, index, clientLength, gap, vertical);
+    const int after = std::min(missing, std::max(0, limitAfter - self.End()));
     self.length += after;
     missing -= after;
     Store(boxes[index].box, self, vertical);
-    const int before = std::min(missing, RoomBefore(boxes, index, gap, vertical));
+    const int limitBefore = LimitBefore(boxes, index, gap, vertical);
+    const int before = std::min(missing, std::max(0, self.start - limitBefore));
     self.start -= before;
     self.length += before;
     missing -= before;
@@ -84,11 +98,13 @@ void Grow(std::vector<LaidBox>& boxes, std::size_t index, int needed, int& clien
     if (missing <= 0) {
         return;
     }
-    // A new column at the box's end: what lies beyond moves over, what spans it stretches.
-    const int at = self.End();
+    // A new column where the box's room ends: what lies beyond moves over, what spans it
+    // stretches (the box itself, and the frames around it).
+    const int at = std::min(self.End(), limitAfter);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         Span other = Along(boxes[i].box, vertical);
-        if (i == index || (other.start < at && other.End() > at)) {
+        if (i == index || (other.start < at && other.End() > at) ||
+            (!boxes[i].blocks && other.End() == at && Encloses(other, self))) {
             other.length += missing;
         } else if (other.start >= at) {
             other.start += missing;

@@ -94,11 +94,15 @@ class EveryWindowAtEveryDpi(Case):
         s.click(child(window, "kHelpButton"))
         s.wait_window(HELP_CAPTION)
         help_window, _ = self.assert_whole(HELP_CAPTION, dpi)
+        if dpi == 192:
+            s.screenshot("help-window-192-dpi", help_window)
         self.assertEqual(child(help_window, "kHelpCloseButton")["top"], scaled(2, dpi))
 
         s.click(child(window, "kAboutButton"))
         s.wait_window(STATUS_CAPTION)
         status, _ = self.assert_whole(STATUS_CAPTION, dpi)
+        if dpi == 192:
+            s.screenshot("status-window-192-dpi", status)
         picture = child(status, "kStatusImage")
         self.assertEqual((status["client_width"], status["client_height"]),
                          (picture["width"], picture["height"]))

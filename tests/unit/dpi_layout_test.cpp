@@ -88,11 +88,11 @@ TEST(DpiLayout, AWideTextTakesFreeRoomRightThenLeftThenANewColumn) {
         // Right up to the field, keeping the gap.
         {36, {8, 40, 36, 13}, {48, 40, 145, 21}, {0, 30, 204, 40}, {48, 100, 40, 20}, 204},
         {38, {8, 40, 38, 13}, {48, 40, 145, 21}, {0, 30, 204, 40}, {48, 100, 40, 20}, 204},
-        // Then left, to the client's edge.
+        // Then left, to within the gap of its frame's edge.
         {42, {4, 40, 42, 13}, {48, 40, 145, 21}, {0, 30, 204, 40}, {48, 100, 40, 20}, 204},
-        {46, {0, 40, 46, 13}, {48, 40, 145, 21}, {0, 30, 204, 40}, {48, 100, 40, 20}, 204},
-        // Then a new column: what lies right moves, the frame beneath stretches, the window widens.
-        {50, {0, 40, 50, 13}, {52, 40, 145, 21}, {0, 30, 208, 40}, {52, 100, 40, 20}, 208},
+        // Then a new column: what lies right moves, the frame around stretches, the window widens.
+        {46, {2, 40, 46, 13}, {50, 40, 145, 21}, {0, 30, 206, 40}, {50, 100, 40, 20}, 206},
+        {50, {2, 40, 50, 13}, {54, 40, 145, 21}, {0, 30, 210, 40}, {54, 100, 40, 20}, 210},
     };
     for (const Case& c : cases) {
         std::vector<LaidBox> boxes = ServerRow();
@@ -107,14 +107,14 @@ TEST(DpiLayout, AWideTextTakesFreeRoomRightThenLeftThenANewColumn) {
     }
 }
 
-// A wrapped text needing more lines grows down to the next text, then up, then pushes what lies
-// below down and the window grows taller.
-TEST(DpiLayout, ATallTextGrowsDownThenUpThenPushesTheRowsBelow) {
+// A wrapped text needing more lines grows down as far as its frame lets it, then up to the heading
+// above; then its frame stretches and whatever lies below moves down, and the window grows taller.
+TEST(DpiLayout, ATallTextStaysInItsFrameAndPushesTheRowsBelow) {
     const std::vector<LaidBox> column = {{{136, 26, 138, 13}, true},   // heading
                                          {{136, 42, 249, 63}, true},   // text
                                          {{136, 120, 100, 13}, true},  // next heading
-                                         {{3, 24, 393, 89}, false},    // frame beneath
-                                         {{3, 110, 393, 50}, false}};  // the next frame
+                                         {{3, 24, 393, 89}, false},    // its frame
+                                         {{3, 116, 393, 50}, false}};  // the next frame
     struct Case {
         int neededHeight;
         Box text;
@@ -124,10 +124,9 @@ TEST(DpiLayout, ATallTextGrowsDownThenUpThenPushesTheRowsBelow) {
         int clientHeight;
     };
     const std::vector<Case> cases = {
-        {70, {136, 42, 249, 70}, {136, 120, 100, 13}, {3, 24, 393, 89}, {3, 110, 393, 50}, 330},
-        {76, {136, 42, 249, 76}, {136, 120, 100, 13}, {3, 24, 393, 89}, {3, 110, 393, 50}, 330},
-        {78, {136, 41, 249, 78}, {136, 121, 100, 13}, {3, 24, 393, 89}, {3, 110, 393, 51}, 331},
-        {80, {136, 41, 249, 80}, {136, 123, 100, 13}, {3, 24, 393, 89}, {3, 110, 393, 53}, 333},
+        {68, {136, 42, 249, 68}, {136, 120, 100, 13}, {3, 24, 393, 89}, {3, 116, 393, 50}, 330},
+        {70, {136, 41, 249, 70}, {136, 120, 100, 13}, {3, 24, 393, 89}, {3, 116, 393, 50}, 330},
+        {76, {136, 41, 249, 76}, {136, 126, 100, 13}, {3, 24, 393, 95}, {3, 122, 393, 50}, 336},
     };
     for (const Case& c : cases) {
         std::vector<LaidBox> boxes = column;
@@ -136,10 +135,23 @@ TEST(DpiLayout, ATallTextGrowsDownThenUpThenPushesTheRowsBelow) {
         EXPECT_EQ(boxes[1].box, c.text) << c.neededHeight;
         EXPECT_EQ(boxes[2].box, c.next) << c.neededHeight;
         EXPECT_EQ(boxes[3].box, c.frame) << c.neededHeight;
-        EXPECT_EQ(boxes[0].box, (Box{136, 26, 138, 13})) << c.neededHeight;
         EXPECT_EQ(boxes[4].box, c.nextFrame) << c.neededHeight;
+        EXPECT_EQ(boxes[0].box, (Box{136, 26, 138, 13})) << c.neededHeight;
         EXPECT_EQ(client.height, c.clientHeight) << c.neededHeight;
     }
+}
+
+// Two texts that overlap by a pixel, as two of the help window's do: the lower one moves down
+// rather than cover the one above it as that one grows.
+TEST(DpiLayout, AnOverlappingTextBelowIsPushedNotCovered) {
+    std::vector<LaidBox> boxes = {{{136, 216, 114, 13}, true},   // heading
+                                  {{136, 232, 249, 57}, true},   // text
+                                  {{136, 288, 249, 41}, true}};  // more text, a pixel higher
+    Extent client{400, 340};
+    MakeRoom(boxes, 1, {249, 70}, client, 2);
+    EXPECT_EQ(boxes[1].box, (Box{136, 231, 249, 70}));
+    EXPECT_EQ(boxes[2].box, (Box{136, 300, 249, 41}));
+    EXPECT_EQ(client.height, 352);
 }
 
 }  // namespace
