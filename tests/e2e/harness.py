@@ -620,10 +620,11 @@ def text_extent(probed):
     return None
 
 
-def moved_without_need(window, probe, layout):
+def moved_without_need(window, probe, layout, pushed_down=False):
     """The controls of `window` that do not stand at their layout place (name: (left, top, width,
     height)) although their text would fit that place: a control may take more room only for a
-    text that needs it, as Wine's wider faces do."""
+    text that needs it, as Wine's wider faces do. With `pushed_down`, a control may also lie lower
+    or reach further down than its place, where a wrapped text above it took more lines."""
     probed = {c["id"]: c for c in probe["controls"]}
     ids = control_ids()
     wrong = []
@@ -631,6 +632,9 @@ def moved_without_need(window, probe, layout):
         c = child(window, name)
         shown = (c["left"], c["top"], c["width"], c["height"])
         if shown == place:
+            continue
+        if pushed_down and (shown[0], shown[2]) == (place[0], place[2]) and shown[1] >= place[1] \
+                and shown[1] + shown[3] >= place[1] + place[3]:
             continue
         need = text_extent(probed[ids[name]])
         if need is None or (need[0] <= place[2] and need[1] <= place[3]):

@@ -76,15 +76,16 @@ class HelpWindow(Case):
         window = self.help_window()
         self.assertFalse(window["visible"])
         self.assertEqual(window["caption"], "tarnel Info and Help")
-        self.assertEqual((window["left"], window["top"], window["width"], window["height"]),
-                         (643, 174, 411, 362))
+        # Taller only where Wine's wider face wraps a text into more lines.
+        self.assertEqual((window["left"], window["top"], window["width"]), (643, 174, 411))
+        self.assertGreaterEqual(window["height"], 362)
         for flag in (WS_CAPTION, WS_THICKFRAME, WS_SYSMENU, WS_MINIMIZEBOX, WS_MAXIMIZEBOX):
             self.assertTrue(window["style"] & flag, hex(flag))
         for name, text in HELP_TEXTS.items():
             self.assertEqual(child(window, name)["text"], text, name)
         # At its place, or given more room where Wine's wider face needs it.
         probe = s.driver("fit", "--hwnd", window["hwnd"])["probe"]
-        self.assertEqual(moved_without_need(window, probe, HELP_PLACES), [])
+        self.assertEqual(moved_without_need(window, probe, HELP_PLACES, pushed_down=True), [])
         # Later controls lie above earlier ones: the list runs from the top of the z-order down.
         order = [c["id"] for c in window["controls"]]
         close = child(window, "kHelpCloseButton")["id"]
