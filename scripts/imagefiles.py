@@ -3,6 +3,7 @@
 """The image file writers of scripts/make_artwork.py."""
 
 import struct
+import zlib
 
 
 def palette_of(pixels):
@@ -31,9 +32,10 @@ def bmp_bytes(pixels, max_colours):
     return header + info + table + bits
 
 
-def ico_bytes(pixels, opaque, bits_per_pixel, palette=None):
-    """A one-image icon: a bits_per_pixel colour image and its AND mask (set where not opaque).
-    Without a palette the colours used make one; black comes first, for the transparent pixels."""
+def ico_image(pixels, opaque, bits_per_pixel, palette=None):
+    """One image of an icon file: a bits_per_pixel colour image and its AND mask (set where not
+    opaque), as (width, height, colour count, bits per pixel, bytes). Without a palette the colours
+    used make one; black comes first, for the transparent pixels."""
     height, width = len(pixels), len(pixels[0])
     size = 1 << bits_per_pixel
     if palette is None:
@@ -43,12 +45,14 @@ def ico_bytes(pixels, opaque, bits_per_pixel, palette=None):
     index = {c: i for i, c in enumerate(palette)}
     palette = list(palette) + [(0, 0, 0)] * (size - len(palette))
     rows = []
+    stride = ((width * bits_per_pixel + 31) // 32) * 4
     for y in reversed(range(height)):
         row = [index[pixels[y][x]] if opaque[y][x] else index[(0, 0, 0)] for x in range(width)]
         if bits_per_pixel == 8:
-            rows.append(bytes(row))
+            packed = bytes(row)
         else:
-            rows.append(bytes((row[x] << 4) | row[x + 1] for x in range(0, width, 2)))
+            packed = bytes((row[x] << 4) | row[x + 1] for x in range(0, width, 2))
+        rows.append(packed + b"\0" * (stride - len(packed)))
     xor_bits = b"".join(rows)
     and_stride = ((width + 31) // 32) * 4
     and_rows = []
@@ -62,10 +66,45 @@ def ico_bytes(pixels, opaque, bits_per_pixel, palette=None):
     table = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in palette)
     info = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, bits_per_pixel, 0,
                        len(xor_bits) + len(and_bits), 0, 0, 0, 0)
-    image = info + table + xor_bits + and_bits
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", width, height, size if size < 256 else 0, 0, 1, bits_per_pixel, len(image), 22)
-    return directory + entry + image
+    return width, height, size, bits_per_pixel, info + table + xor_bits + and_bits
+
+
+def png_bytes(pixels, opaque):
+    """A 32-bit RGBA PNG, transparent where not opaque: the form of an icon's 256-pixel image."""
+    height, width = len(pixels), len(pixels[0])
+    raw = b"".join(b"\0" + bytes(v for x in range(width)
+                                  for v in pixels[y][x] + ((255,) if opaque[y][x] else (0,)))
+                   for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + \
+        chunk(b"IEND", b"")
+
+
+def png_icon_image(pixels, opaque):
+    height, width = len(pixels), len(pixels[0])
+    return width, height, 0, 32, png_bytes(pixels, opaque)
+
+
+def ico_file(images):
+    """An icon file of several images, each as ico_image or png_icon_image gives it, in this order."""
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = len(directory) + 16 * len(images)
+    entries, data = [], []
+    for width, height, colours, bits, image in images:
+        entries.append(struct.pack("<BBBBHHII", width % 256, height % 256, colours % 256, 0, 1, bits, len(image),
+                                   offset))
+        data.append(image)
+        offset += len(image)
+    return directory + b"".join(entries) + b"".join(data)
+
+
+def ico_bytes(pixels, opaque, bits_per_pixel, palette=None):
+    """A one-image icon."""
+    return ico_file([ico_image(pixels, opaque, bits_per_pixel, palette)])
 
 
 def lzw_codes(indices, min_code_size):
@@ -126,7 +165,8 @@ def header_facts(name, data):
         return width, height, bits, colours, 1
     if kind == "ico":
         _, kind_code, images = struct.unpack_from("<HHH", data, 0)
-        _, width, height, _, bits, _, _, _, _, _, _ = struct.unpack_from("<IiiHHIIiiII", data, 22)
+        offset = struct.unpack_from("<I", data, 6 + 12)[0]
+        _, width, height, _, bits, _, _, _, _, _, _ = struct.unpack_from("<IiiHHIIiiII", data, offset)
         if kind_code != 1:
             raise ValueError("%s: not an icon" % name)
         return width, height // 2, bits, 1 << bits, images

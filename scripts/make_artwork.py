@@ -68,6 +68,72 @@ class Picture:
     def rounded(self):
         return [[tuple(max(0, min(255, int(c + 0.5))) for c in p) for p in row] for row in self.px]
 
+    def paint(self, colour_at):
+        """Every pixel from a function of its coordinates."""
+        for y in range(self.height):
+            for x in range(self.width):
+                self.px[y][x] = colour_at(x, y)
+
+
+class ScaledPicture(Picture):
+    """A picture drawn in the units of its 1x size onto a grid `scale` times as fine: each unit
+    rectangle covers the pixels between its scaled edges, so lines stay sharp at any scale.
+    `real` is the pixel grid; `paint` draws a function of unit coordinates at every real pixel."""
+
+    class Row:
+        def __init__(self, pic, y):
+            self.pic, self.y = pic, y
+
+        def __getitem__(self, x):
+            return self.pic.get(x, self.y)
+
+        def __setitem__(self, x, colour):
+            self.pic.set(x, self.y, colour)
+
+    class Rows:
+        def __init__(self, pic):
+            self.pic = pic
+
+        def __getitem__(self, y):
+            return ScaledPicture.Row(self.pic, y)
+
+    def __init__(self, width, height, colour=(0, 0, 0), scale=1.0):
+        self.width, self.height, self.scale = width, height, scale
+        self.real = Picture(self.edge(width), self.edge(height), colour)
+        self.px = ScaledPicture.Rows(self)
+
+    def edge(self, value):
+        return int(math.floor(value * self.scale + 0.5))
+
+    def get(self, x, y):
+        return self.real.get(min(self.edge(x), self.real.width - 1), min(self.edge(y), self.real.height - 1))
+
+    def set(self, x, y, colour):
+        self.rect(x, y, x + 1, y + 1, colour)
+
+    def blend(self, x, y, colour, alpha):
+        for py in range(self.edge(y), self.edge(y + 1)):
+            for px in range(self.edge(x), self.edge(x + 1)):
+                self.real.blend(px, py, colour, alpha)
+
+    def rect(self, x0, y0, x1, y1, colour):
+        self.real.rect(self.edge(x0), self.edge(y0), self.edge(x1), self.edge(y1), colour)
+
+    def paint(self, colour_at):
+        for py in range(self.real.height):
+            for px in range(self.real.width):
+                self.real.px[py][px] = colour_at((px + 0.5) / self.scale - 0.5, (py + 0.5) / self.scale - 0.5)
+
+    def rounded(self):
+        return self.real.rounded()
+
+
+def canvas(width, height, colour=(0, 0, 0), scale=1.0):
+    """The 1x picture itself, or one drawn at a finer scale."""
+    if scale == 1.0:
+        return Picture(width, height, colour)
+    return ScaledPicture(width, height, colour, scale)
+
 
 def lerp(a, b, t):
     t = max(0.0, min(1.0, t))
@@ -380,10 +446,10 @@ def median_cut(pixels, limit):
 def save(art):
     """Writes one file after checking that its own header keeps to the limits it must meet."""
     facts = imagefiles.header_facts(art.name, art.data)
-    wanted = (art.width, art.height, art.bits_per_pixel, 1)
+    wanted = (art.width, art.height, art.bits_per_pixel, len(art.images) if art.images else 1)
     if (facts[0], facts[1], facts[2], facts[4]) != wanted or facts[3] > art.max_colours:
         raise ValueError("%s: %dx%d, %d bits, %d colours, %d images; wanted %dx%d, %d bits, at most %d colours, "
-                         "one image" % ((art.name,) + facts + wanted[:3] + (art.max_colours,)))
+                         "%d images" % ((art.name,) + facts + wanted[:3] + (art.max_colours, wanted[3])))
     with open(os.path.join(ASSETS, art.name), "wb") as f:
         f.write(art.data)
 
@@ -395,16 +461,18 @@ def save(art):
 STATUS_SIZE = (268, 99)
 
 
-def status_picture():
+def status_picture(scale=1.0):
     w, h = STATUS_SIZE
-    pic = Picture(w, h)
+    pic = canvas(w, h, scale=scale)
     sky_stops = [(0, (156, 126, 86)), (22, (138, 108, 72)), (44, (92, 66, 42)), (70, (58, 40, 26))]
-    for y in range(h):
+
+    def sky(x, y):
         base = gradient(sky_stops, y)
         calm = min(1.0, max(0.0, (y - 14) / 14.0))
-        for x in range(w):
-            streak = fbm(x / 38.0, y / 5.0, 1) - 0.5
-            pic.px[y][x] = scaled(base, 1.0 + streak * (0.05 + 0.20 * calm))
+        streak = fbm(x / 38.0, y / 5.0, 1) - 0.5
+        return scaled(base, 1.0 + streak * (0.05 + 0.20 * calm))
+
+    pic.paint(sky)
 
     # Far crags: two ridges, the nearer one darker.
     for seed, level, depth, colour in ((3, 52, 12, (78, 56, 36)), (5, 64, 10, (52, 36, 23))):
@@ -464,8 +532,11 @@ def status_picture():
     cap = 34
     left = (w - title_width("TARNEL", cap)) / 2.0
     top = 30
-    mask = title_mask(w, h, "TARNEL", left, top, cap)
-    paint_title(pic, mask, (246, 234, 206), (190, 160, 114), (26, 16, 9), (14, 9, 5), top, top + cap)
+    # The title at the finer grid's own resolution.
+    grid = getattr(pic, "real", pic)
+    mask = title_mask(grid.width, grid.height, "TARNEL", left * scale, top * scale, cap * scale)
+    paint_title(grid, mask, (246, 234, 206), (190, 160, 114), (26, 16, 9), (14, 9, 5), top * scale,
+                (top + cap) * scale, int(3 * scale + 0.5))
 
     credits = "TARNEL 2.0 - QUAKE SERVER SHORTCUTS - MADE BY THE TARNEL TEAM"
     x = (w - text_width(SMALL_FONT, credits)) // 2
@@ -509,8 +580,8 @@ SHORTCUT_ICON = [
 ]
 
 
-def help_folder_picture():
-    pic = Picture(81, 68, TEAL)
+def help_folder_picture(scale=1.0):
+    pic = canvas(81, 68, TEAL, scale)
     top = window_frame(pic, 0, 0, 74, 68)
     for i, width in enumerate((5, 4, 5, 6)):
         pic.hline(4 + i * 9, 4 + i * 9 + width, top + 3, BLACK)
@@ -553,8 +624,8 @@ def help_folder_picture():
     return pic.rounded()
 
 
-def help_browser_picture():
-    pic = Picture(81, 68, TEAL)
+def help_browser_picture(scale=1.0):
+    pic = canvas(81, 68, TEAL, scale)
     top = window_frame(pic, 0, 0, 81, 68)
     for i, width in enumerate((4, 4, 5, 7, 5)):
         pic.hline(4 + i * 9, 4 + i * 9 + width, top + 3, BLACK)
@@ -609,9 +680,9 @@ CONSOLE_SERVERS = [  # key, name, address
 ]
 
 
-def help_console_picture():
+def help_console_picture(scale=1.0):
     w, h = 98, 68
-    pic = Picture(w, h)
+    pic = canvas(w, h, scale=scale)
     for y in range(h):
         for x in range(w):
             grain = fbm(x / 4.0, y / 4.0, 31)
@@ -646,29 +717,49 @@ def help_console_picture():
 # The icons.
 
 
-def emblem_icon():
-    """32 x 32, the sixteen standard colours: the red emblem, outlined, on nothing."""
+PICTURE_SCALES = (150, 200)  # beside the 1x pictures, for screens of 144 and 192 DPI
+ICON_SIZES = (32, 16, 20, 24, 40, 48, 64, 256)  # the 32 first: the size the windows ask for
+
+
+def samples_for(size):
+    """Coverage samples per pixel side: fine at small sizes, where every pixel shows."""
+    return 4 if size <= 48 else (2 if size <= 64 else 1)
+
+
+def at_size(shapes, size):
+    """Shapes drawn for a 32-unit icon, as they fall on a size x size grid."""
+    unit = 32.0 / size
+    return [lambda x, y, shape=shape: shape(x * unit, y * unit) for shape in shapes]
+
+
+def emblem_icon(size=32):
+    """The sixteen standard colours: the red emblem, outlined, on nothing."""
     palette = [BLACK, (128, 0, 0), (0, 128, 0), (128, 128, 0), NAVY, (128, 0, 128), TEAL, SILVER, GREY,
                (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255), (255, 0, 255), (0, 255, 255), WHITE]
-    shapes = emblem_shapes(16, 16, 15.0)
-    pixels = [[BLACK] * 32 for _ in range(32)]
-    inked = [[coverage(shapes, x, y) >= 0.5 for x in range(32)] for y in range(32)]
-    opaque = [[False] * 32 for _ in range(32)]
-    for y in range(32):
-        for x in range(32):
+    shapes = at_size(emblem_shapes(16, 16, 15.0), size)
+    samples = samples_for(size)
+    rim = max(1, size // 32)
+    pixels = [[BLACK] * size for _ in range(size)]
+    inked = [[coverage(shapes, x, y, samples) >= 0.5 for x in range(size)] for y in range(size)]
+    opaque = [[False] * size for _ in range(size)]
+
+    def ink(x, y):
+        return 0 <= x < size and 0 <= y < size and inked[y][x]
+
+    for y in range(size):
+        for x in range(size):
             if inked[y][x]:
                 # Lit from the upper left: yellow on the lit rims of that half, deep red on the far rims.
-                lit_edge = not (x > 0 and y > 0 and inked[y - 1][x - 1])
-                shade_edge = not (x < 31 and y < 31 and inked[y + 1][x + 1])
-                if lit_edge and x + y < 26:
+                lit_edge = not ink(x - rim, y - rim)
+                shade_edge = not ink(x + rim, y + rim)
+                if lit_edge and x + y < 26 * size / 32.0:
                     pixels[y][x] = (255, 255, 0)
                 elif shade_edge:
                     pixels[y][x] = (128, 0, 0)
                 else:
                     pixels[y][x] = (255, 0, 0)
                 opaque[y][x] = True
-            elif any(0 <= x + dx < 32 and 0 <= y + dy < 32 and inked[y + dy][x + dx]
-                     for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+            elif any(ink(x + dx, y + dy) for dx in range(-rim, rim + 1) for dy in range(-rim, rim + 1)):
                 opaque[y][x] = True
     return pixels, opaque, palette
 
@@ -704,20 +795,23 @@ RUNNER_PARTS = [
 RUNNER_EYE = (15, 11)
 
 
-def runner_icon():
-    """32 x 32, 256-colour palette: the running figure, with the emblem small at the upper right."""
-    size = 32
+def runner_icon(size=32):
+    """The running figure, with the emblem small at the upper right; outlines one pixel wide per 32."""
     pic = Picture(size, size)
     opaque = [[False] * size for _ in range(size)]
+    samples = samples_for(size)
+    line = max(1, size // 32)
 
-    def neighbours(x, y):
-        return [(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)) if pic.inside(x + dx, y + dy)]
+    def near(x, y, reach):
+        return [(x + dx, y + dy) for dx in range(-reach, reach + 1) for dy in range(-reach, reach + 1)
+                if abs(dx) + abs(dy) <= reach and (dx or dy) and pic.inside(x + dx, y + dy)]
 
     def lay(shapes, colour, separate):
-        mask = {(x, y) for y in range(size) for x in range(size) if coverage(shapes, x, y) >= 0.5}
+        shapes = at_size(shapes, size)
+        mask = {(x, y) for y in range(size) for x in range(size) if coverage(shapes, x, y, samples) >= 0.5}
         if separate:
             for x, y in mask:
-                for n in neighbours(x, y):
+                for n in near(x, y, line):
                     if n not in mask and opaque[n[1]][n[0]]:
                         pic.set(n[0], n[1], OUTLINE)
         for x, y in mask:
@@ -726,16 +820,19 @@ def runner_icon():
 
     for shape, colour, separate in RUNNER_PARTS:
         lay([shape], colour, separate)
-    pic.set(RUNNER_EYE[0], RUNNER_EYE[1], OUTLINE)
+    eye = size / 32.0
+    pic.rect(int(RUNNER_EYE[0] * eye), int(RUNNER_EYE[1] * eye), int(RUNNER_EYE[0] * eye) + line,
+             int(RUNNER_EYE[1] * eye) + line, OUTLINE)
     lay([ellipse(26, 6, 5.5, 5.5)], (70, 8, 4), False)
     lay(emblem_shapes(26, 6, 5.5), (232, 44, 20), False)
-    # Light from above: a paler pixel wherever the one above is empty.
+    # Light from above: paler pixels wherever those above are empty.
     for y in reversed(range(1, size)):
         for x in range(size):
-            if opaque[y][x] and not opaque[y - 1][x] and pic.get(x, y) != OUTLINE:
+            lit = any(y - d < 0 or not opaque[y - d][x] for d in range(1, line + 1))
+            if opaque[y][x] and lit and pic.get(x, y) != OUTLINE:
                 pic.set(x, y, lerp(pic.get(x, y), (255, 236, 190), 0.4))
     edge = [(x, y) for y in range(size) for x in range(size)
-            if not opaque[y][x] and any(opaque[ny][nx] for nx, ny in neighbours(x, y))]
+            if not opaque[y][x] and any(opaque[ny][nx] for nx, ny in near(x, y, line))]
     for x, y in edge:
         pic.set(x, y, OUTLINE)
         opaque[y][x] = True
@@ -783,15 +880,30 @@ def button_picture(word, top_colour, bottom_colour):
 
 # One written file: what the program expects of it, the pixels drawn (with, for an icon, where it is
 # opaque) and the file's bytes.
-Artwork = collections.namedtuple("Artwork", "name width height bits_per_pixel max_colours pixels opaque data")
+# An icon file holds several sizes: `images` lists each as (size, pixels, opaque), the first one the
+# image the other fields describe.
+Artwork = collections.namedtuple("Artwork", "name width height bits_per_pixel max_colours pixels opaque data images",
+                                 defaults=(None,))
+
+
+def icon_artwork(name, draw, bits_per_pixel, max_colours):
+    """Every size of one icon: colour-mapped images, the 256-pixel one as PNG."""
+    images, encoded = [], []
+    for size in ICON_SIZES:
+        drawn = draw(size)
+        pixels, opaque, palette = drawn if len(drawn) == 3 else drawn + (None,)
+        images.append((size, pixels, opaque))
+        encoded.append(imagefiles.png_icon_image(pixels, opaque) if size == 256 else
+                       imagefiles.ico_image(pixels, opaque, bits_per_pixel, palette))
+    first = images[0]
+    return Artwork(name, first[0], first[0], bits_per_pixel, max_colours, first[1], first[2],
+                   imagefiles.ico_file(encoded), images)
 
 
 def artwork():
     """Draws every picture and icon and encodes each into its file, in the order they are written."""
     status, folder, browser, console = (status_picture(), help_folder_picture(), help_browser_picture(),
                                         help_console_picture())
-    runner, runner_opaque = runner_icon()
-    emblem, emblem_opaque, emblem_palette = emblem_icon()
     banner = banner_picture()
     join = button_picture("JOIN", (150, 255, 120), (30, 160, 30))
     info = button_picture("INFO", (255, 230, 120), (230, 110, 20))
@@ -800,9 +912,16 @@ def artwork():
         Artwork("help1.bmp", 81, 68, 8, 25, folder, None, imagefiles.bmp_bytes(folder, 25)),
         Artwork("help2.bmp", 81, 68, 8, 32, browser, None, imagefiles.bmp_bytes(browser, 32)),
         Artwork("help3.bmp", 98, 68, 8, 32, console, None, imagefiles.bmp_bytes(console, 32)),
-        Artwork("tarnel.ico", 32, 32, 8, 256, runner, runner_opaque, imagefiles.ico_bytes(runner, runner_opaque, 8)),
-        Artwork("form.ico", 32, 32, 4, 16, emblem, emblem_opaque,
-                imagefiles.ico_bytes(emblem, emblem_opaque, 4, emblem_palette)),
+    ] + [
+        Artwork("%s-%d.bmp" % (stem, percent), len(pixels[0]), len(pixels), 8, colours, pixels, None,
+                imagefiles.bmp_bytes(pixels, colours))
+        for percent in PICTURE_SCALES
+        for stem, draw, colours in (("status", status_picture, 50), ("help1", help_folder_picture, 25),
+                                    ("help2", help_browser_picture, 32), ("help3", help_console_picture, 32))
+        for pixels in (draw(percent / 100.0),)
+    ] + [
+        icon_artwork("tarnel.ico", runner_icon, 8, 256),
+        icon_artwork("form.ico", emblem_icon, 4, 16),
         Artwork("servers.GIF", 395, 67, 8, 256, banner, None, imagefiles.gif_bytes(banner)),
         Artwork("join.gif", 20, 10, 8, 256, join, None, imagefiles.gif_bytes(join)),
         Artwork("info.gif", 20, 10, 8, 256, info, None, imagefiles.gif_bytes(info)),

@@ -3,11 +3,19 @@
 
 #include <iterator>
 
+#include "ui/dpi.h"
+
 namespace tarnel {
 
 namespace {
 
 using ui::ControlKind;
+
+static_assert(TARNEL_BITMAP_STATUS_150 == kStatusPicture + ui::kPicture150 &&
+                  TARNEL_BITMAP_STATUS_200 == kStatusPicture + ui::kPicture200 &&
+                  TARNEL_BITMAP_HELP_CONSOLE_150 == kHelpConsolePicture + ui::kPicture150 &&
+                  TARNEL_BITMAP_HELP_CONSOLE_200 == kHelpConsolePicture + ui::kPicture200,
+              "the resource script numbers the larger pictures as the toolkit looks for them");
 
 constexpr int kPictureWidth = 268;
 constexpr int kPictureHeight = 99;
@@ -36,8 +44,8 @@ constexpr ui::ControlSpec kControls[] = {
 StatusWindow::StatusWindow() : Window(kStatusWindow, kControls, std::size(kControls)) {}
 
 // Without a border the window is then exactly its picture.
-void StatusWindow::OnCreate() {
-    SetSize(kPictureWidth, kPictureHeight);
+void StatusWindow::OnLayout() {
+    FitClientToControl(kStatusImage);
 }
 
 // "ver 2.0" lies above the picture and takes its clicks without an action.

@@ -15,7 +15,7 @@ public:
     void SetProgress(const std::string& text) { SetText(kStatusProgress, text); }
 
 protected:
-    void OnCreate() override;
+    void OnLayout() override;
     void OnClick(StatusControl id) override;
 };
 

@@ -26,6 +26,10 @@ DWORD WindowStyle(Border border) {
     return WS_POPUP;
 }
 
+DWORD WindowExStyle(const FormSpec& window) {
+    return window.topMost ? WS_EX_TOPMOST : 0;
+}
+
 const char* ControlClass(ControlKind kind) {
     switch (kind) {
         case ControlKind::Edit:

@@ -9,6 +9,7 @@
 namespace tarnel::ui {
 
 DWORD WindowStyle(Border border);
+DWORD WindowExStyle(const FormSpec& window);
 const char* ControlClass(ControlKind kind);
 // An outlined label is owner-drawn.
 DWORD ControlStyle(const ControlSpec& control, bool outlined);

@@ -14,6 +14,7 @@
 #include "ui/application.h"
 #include "ui/common_controls.h"
 #include "ui/control_styles.h"
+#include "ui/dpi.h"
 #include "ui/messages.h"
 #include "ui/outlined_label.h"
 #include "ui/tool_button.h"
@@ -68,33 +69,69 @@ void Form::RegisterClass() const {
     RegisterClassExW(&wc);
 }
 
+// The window's own DPI is known only once it exists: it is made at the screen's, and laid out
+// again when its monitor's differs.
 void Form::Create() {
     RegisterClass();
     backgroundBrush_.Reset(CreateSolidBrush(ColorOf(window_.background)));
-    DWORD style = WindowStyle(window_.border);
-    DWORD exStyle = window_.topMost ? WS_EX_TOPMOST : 0;
-    RECT rect = {window_.left, window_.top, window_.left + window_.width,
-                 window_.top + window_.height};
-    if (window_.clientSize) {
-        AdjustWindowRectEx(&rect, style, FALSE, exStyle);
-    }
-    hwnd_ = CreateWindowExW(exStyle, Wide(window_.className).c_str(), Wide(window_.caption).c_str(),
-                            style, window_.left, window_.top, rect.right - rect.left,
-                            rect.bottom - rect.top, Application::Instance().Handle(), nullptr,
+    dpi_ = ScreenDpi();
+    ScaleLayout();
+    const SIZE size = WindowSize();
+    hwnd_ = CreateWindowExW(WindowExStyle(window_), Wide(window_.className).c_str(),
+                            Wide(window_.caption).c_str(), WindowStyle(window_.border),
+                            ScaleToDpi(window_.left, dpi_), ScaleToDpi(window_.top, dpi_), size.cx,
+                            size.cy, Application::Instance().Handle(), nullptr,
                             Application::Instance().Module(), this);
     if (!hwnd_) {
         throw std::runtime_error("Error creating window");
     }
+    if (const int dpi = WindowDpi(hwnd_); dpi != dpi_) {
+        dpi_ = dpi;
+        ScaleLayout();
+    }
     CreateControls();
-    backdrop_.Paint(hwnd_, controls_, count_, backgroundBrush_.Get());
+    MakeRoomForTexts();
+    OnLayout();
+    SetWindowPos(hwnd_, nullptr, 0, 0, WindowSize().cx, WindowSize().cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    backdrop_.Paint(hwnd_, laid_.data(), laid_.size(), backgroundBrush_.Get());
     Application::Instance().Guard([this] { OnCreate(); });
     Application::Instance().FormCreated(this);
 }
 
+// The layout's boxes, fonts and pictures at the window's DPI, and the client area they make.
+void Form::ScaleLayout() {
+    laid_.assign(controls_, controls_ + count_);
+    for (ControlSpec& c : laid_) {
+        const Box box = ScaleBox({c.left, c.top, c.width, c.height}, dpi_);
+        c.left = box.left;
+        c.top = box.top;
+        c.width = box.width;
+        c.height = box.height;
+        c.font = {FontFaceAt(c.font.face, dpi_), ScaleToDpi(c.font.pixelHeight, dpi_), c.font.bold};
+        if (c.picture) {
+            c.picture = PictureAt(c.picture, dpi_);
+        }
+    }
+    const Box designed = ScaleBox({0, 0, window_.width, window_.height}, dpi_);
+    client_ = {designed.width, designed.height};
+    if (!window_.clientSize) {
+        const SIZE frame = WindowSize();
+        client_.width -= frame.cx - client_.width;
+        client_.height -= frame.cy - client_.height;
+    }
+}
+
+// The outer size around the client area, with the frame at the window's DPI.
+SIZE Form::WindowSize() const {
+    RECT rect = {0, 0, client_.width, client_.height};
+    AdjustWindowRectForDpi(rect, WindowStyle(window_.border), WindowExStyle(window_), dpi_);
+    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
 void Form::CreateControls() {
     HINSTANCE module = Application::Instance().Module();
-    for (std::size_t i = 0; i < count_; ++i) {
-        const ControlSpec& c = controls_[i];
+    for (const ControlSpec& c : laid_) {
         const bool outlined = NeedsOutline(c, ColorOf(c.color), ColorOf(window_.background));
         HWND child = CreateWindowExW(ControlExStyle(c), Wide(ControlClass(c.kind)).c_str(),
                                      Wide(c.text).c_str(), ControlStyle(c, outlined), c.left, c.top,
@@ -117,6 +154,84 @@ void Form::CreateControls() {
         }
         children_.push_back({&c, child, outlined});
     }
+}
+
+// Each label's and button's text, measured in the font the control really has (a substituted face
+// may be wider than the layout's), gets the room it needs; the window grows when the layout has
+// none to give.
+void Form::MakeRoomForTexts() {
+    std::vector<LaidBox> boxes;
+    for (const ControlSpec& c : laid_) {
+        // Frames and pictures lie beneath texts; a line would cross one.
+        const bool beneath = c.kind == ControlKind::Frame || c.kind == ControlKind::Picture;
+        boxes.push_back({{c.left, c.top, c.width, c.height}, !beneath});
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        const Extent needed = NeededExtent(children_[i]);
+        MakeRoom(boxes, i, needed, client_, ScaleToDpi(2, dpi_));
+    }
+    for (std::size_t i = 0; i < laid_.size(); ++i) {
+        const Box& box = boxes[i].box;
+        laid_[i].left = box.left;
+        laid_[i].top = box.top;
+        laid_[i].width = box.width;
+        laid_[i].height = box.height;
+        SetWindowPos(children_[i].hwnd, nullptr, box.left, box.top, box.width, box.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+Extent Form::NeededExtent(const Child& child) const {
+    const ControlSpec& c = *child.layout;
+    const bool button = c.kind == ControlKind::Button || c.kind == ControlKind::ToolButton;
+    if (c.kind != ControlKind::Label && !button) {
+        return {};
+    }
+    const std::wstring text = Wide(WindowText(child.hwnd));
+    if (text.empty()) {
+        return {};
+    }
+    WindowDc dc(child.hwnd);
+    SelectedObject font(dc.Get(),
+                        reinterpret_cast<HFONT>(SendMessageW(child.hwnd, WM_GETFONT, 0, 0)));
+    const int outline = child.outlined ? 2 : 0;
+    const bool wrapped = c.kind == ControlKind::Label && (c.style & (kWordWrap | kCentered));
+    RECT rect = {0, 0, wrapped ? c.width - outline : 0, 0};
+    DrawTextW(dc.Get(), text.c_str(), int(text.size()), &rect,
+              DT_CALCRECT | (wrapped ? DT_WORDBREAK : DT_SINGLELINE));
+    Extent needed = {rect.right + outline, rect.bottom};
+    if (button) {
+        // The button's edges and focus frame around its text.
+        needed.width += ScaleToDpi(c.kind == ControlKind::Button ? 6 : 4, dpi_);
+        needed.height += ScaleToDpi(c.kind == ControlKind::Button ? 4 : 2, dpi_);
+    }
+    return needed;
+}
+
+// A monitor of another DPI: the suggested place, the layout, fonts and pictures made again.
+void Form::ChangeDpi(int dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    ScaleLayout();
+    std::vector<std::pair<FontSpec, GdiObject<HFONT>>> oldFonts = std::move(fonts_);
+    fonts_.clear();
+    for (Child& child : children_) {
+        const ControlSpec& c = *child.layout;
+        SendMessageW(child.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(c.font)), FALSE);
+        SetWindowPos(child.hwnd, nullptr, c.left, c.top, c.width, c.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    MakeRoomForTexts();
+    OnLayout();
+    const SIZE size = WindowSize();
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, size.cx, size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    backdrop_.Paint(hwnd_, laid_.data(), laid_.size(), backgroundBrush_.Get());
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void Form::FitClientToControl(int id) {
+    const ControlSpec& c = *ChildById(id).layout;
+    client_ = {c.left + c.width, c.top + c.height};
 }
 
 void Form::DrawControl(const DRAWITEMSTRUCT& item) const {
@@ -198,10 +313,6 @@ bool Form::Visible() const {
 
 void Form::Close() {
     SendMessageW(hwnd_, WM_CLOSE, 0, 0);
-}
-
-void Form::SetSize(int width, int height) {
-    SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 const Form::Child* Form::FindChild(HWND hwnd) const {
@@ -371,6 +482,9 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                     LabelColors(reinterpret_cast<HDC>(wParam), *child));
             }
             break;
+        case WM_DPICHANGED:
+            ChangeDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_DRAWITEM:
             DrawControl(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;

@@ -1,6 +1,7 @@
 // A form: a top-level window with real child controls built from a layout table, the VCL-like
 // events its owner handles (create, show, close query, click, exit) and a hook for its own
-// messages. Window<Id> addresses the controls by the window's own enum of control ids.
+// messages. Window<Id> addresses the controls by the window's own enum of control ids. The
+// layout is scaled by the window's DPI, and a control whose text needs more room gets it.
 #pragma once
 #include <windows.h>
 
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/dpi_layout.h"
 #include "platform/win32/owners.h"
 #include "ui/backdrop.h"
 #include "ui/layout.h"
@@ -31,8 +33,7 @@ public:
     HWND Handle() const { return hwnd_; }
     // Asks the form to close, as its close button does.
     void Close();
-    // The outer size; the position stays.
-    void SetSize(int width, int height);
+    int Dpi() const { return dpi_; }
 
     static Form* FromHandle(HWND hwnd);
     // Moves the focus to the next (or previous) control in tab order.
@@ -46,6 +47,8 @@ protected:
     std::string TextById(int id) const;
     void SetTextById(int id, const std::string& text);
     void FocusById(int id);
+    // Within OnLayout: the client area becomes the size of a control's box, from the top-left.
+    void FitClientToControl(int id);
 
     virtual void OnCreate() {}
     virtual void OnShow() {}
@@ -56,6 +59,9 @@ protected:
     virtual void OnExitId(int /*id*/) {}
     // A window's own handling of a message; true when it has set the result.
     virtual bool OnMessage(UINT /*message*/, WPARAM, LPARAM, LRESULT& /*result*/) { return false; }
+    // The controls are laid out for the window's DPI (at creation and when it changes); the
+    // window takes its size after this.
+    virtual void OnLayout() {}
 
 private:
     struct Child {
@@ -67,7 +73,12 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void RegisterClass() const;
     void PlaceForFirstShowing();
+    void ScaleLayout();
     void CreateControls();
+    void MakeRoomForTexts();
+    Extent NeededExtent(const Child& child) const;
+    SIZE WindowSize() const;
+    void ChangeDpi(int dpi, const RECT& suggested);
     HFONT FontFor(const FontSpec& font);
     const Child* FindChild(HWND hwnd) const;
     const Child& ChildById(int id) const;
@@ -80,6 +91,10 @@ private:
     FormSpec window_;
     const ControlSpec* controls_;
     std::size_t count_;
+    int dpi_ = kDesignDpi;
+    // The layout at the window's DPI, with room made for its texts; children point into it.
+    std::vector<ControlSpec> laid_;
+    Extent client_;
     HWND hwnd_ = nullptr;
     bool shownBefore_ = false;
     std::vector<Child> children_;

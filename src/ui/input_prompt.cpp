@@ -4,6 +4,7 @@
 #include "platform/win32/code_page.h"
 #include "ui/application.h"
 #include "ui/dialog_template.h"
+#include "ui/dpi.h"
 #include "ui/window_text.h"
 
 namespace tarnel::ui {
@@ -72,16 +73,17 @@ INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 std::string InputPrompt(const std::string& caption, const std::string& prompt,
                         const std::string& defaultText) {
+    // The dialog scales with its font; the bitmap face has no sizes beyond 96 DPI.
+    HWND owner = Application::Instance().ModalOwner();
     DialogTemplate layout(caption, DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                          180, 63, "MS Sans Serif", 8);
+                          180, 63, FontFaceAt("MS Sans Serif", WindowDpi(owner)), 8);
     layout.AddItem(kStatic, kPromptId, SS_LEFT | SS_NOPREFIX, 8, 8, 164, 9, prompt);
     layout.AddItem(kEdit, kFieldId, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 8, 19, 164, 12, "");
     layout.AddItem(kButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 38, 41, 50, 14, "OK");
     layout.AddItem(kButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 92, 41, 50, 14, "Cancel");
     PromptState state{&defaultText, {}};
-    INT_PTR result = DialogBoxIndirectParamW(Application::Instance().Module(), layout.Get(),
-                                             Application::Instance().ModalOwner(), PromptProc,
-                                             reinterpret_cast<LPARAM>(&state));
+    INT_PTR result = DialogBoxIndirectParamW(Application::Instance().Module(), layout.Get(), owner,
+                                             PromptProc, reinterpret_cast<LPARAM>(&state));
     return result == IDOK ? state.answer : defaultText;
 }
 

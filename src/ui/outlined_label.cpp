@@ -29,8 +29,11 @@ bool NeedsOutline(const ControlSpec& label, COLORREF text, COLORREF background) 
     return label.kind == ControlKind::Label && tarnel::NeedsOutline(RgbOf(text), RgbOf(background));
 }
 
-// The outline is the text itself, drawn one pixel off in each of the eight directions.
+// The outline is the text itself, drawn one pixel off in each of the eight directions; the text
+// stands one pixel in from the sides, so that its outline is not cut.
 void DrawOutlinedText(const DRAWITEMSTRUCT& item, const ControlSpec& label, COLORREF text) {
+    RECT inside = item.rcItem;
+    InflateRect(&inside, -1, 0);
     const std::wstring content = Wide(WindowText(item.hwndItem));
     const HFONT font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
     SelectedObject selected(item.hDC, font);
@@ -43,12 +46,12 @@ void DrawOutlinedText(const DRAWITEMSTRUCT& item, const ControlSpec& label, COLO
             if (dx == 0 && dy == 0) {
                 continue;
             }
-            RECT rect = item.rcItem;
+            RECT rect = inside;
             OffsetRect(&rect, dx, dy);
             DrawTextW(item.hDC, content.c_str(), int(content.size()), &rect, format);
         }
     }
-    RECT rect = item.rcItem;
+    RECT rect = inside;
     SetTextColor(item.hDC, text);
     DrawTextW(item.hDC, content.c_str(), int(content.size()), &rect, format);
 }

@@ -28,6 +28,16 @@ EXPECTED = {
                                        (80, 67): TEAL, (2, 2): NAVY}),
     "help2.bmp": ("BMP3", 81, 68, 32, {(0, 0): SILVER, (80, 0): BLACK, (0, 67): BLACK, (2, 2): NAVY}),
     "help3.bmp": ("BMP3", 98, 68, 32, {}),
+    # The same drawn at 1.5x and 2x: each edge scaled and rounded.
+    "status-150.bmp": ("BMP3", 402, 149, 50, {}),
+    "help1-150.bmp": ("BMP3", 122, 102, 25, {(0, 0): SILVER, (121, 101): TEAL}),
+    "help2-150.bmp": ("BMP3", 122, 102, 32, {(0, 0): SILVER}),
+    "help3-150.bmp": ("BMP3", 147, 102, 32, {}),
+    "status-200.bmp": ("BMP3", 536, 198, 50, {}),
+    "help1-200.bmp": ("BMP3", 162, 136, 25, {(0, 0): SILVER, (1, 1): SILVER, (161, 135): TEAL}),
+    "help2-200.bmp": ("BMP3", 162, 136, 32, {(0, 0): SILVER, (161, 0): BLACK}),
+    "help3-200.bmp": ("BMP3", 196, 136, 32, {}),
+    # Every size an icon file holds; the fixed pixels are those of its first, 32-pixel image.
     "tarnel.ico": ("ICO", 32, 32, 256, {(0, 0): CLEAR, (31, 31): CLEAR}),
     "form.ico": ("ICO", 32, 32, 16, {(0, 0): CLEAR, (16, 0): BLACK, (16, 1): (255, 255, 0), (16, 30): (128, 0, 0),
                                      (16, 16): (255, 0, 0)}),
@@ -74,33 +84,40 @@ class DecodedArtwork(unittest.TestCase):
         for name, (kind, width, height, max_colours, fixed) in EXPECTED.items():
             with self.subTest(name):
                 path = os.path.join(ASSETS, name)
-                images = identify(path)
-                self.assertEqual(len(images), 1, "one image in the file")
-                fmt, w, h, canvas_w, canvas_h, off_x, off_y, colours = images[0]
-                self.assertEqual(fmt, kind)
-                self.assertEqual((int(w), int(h), int(canvas_w), int(canvas_h)), (width, height, width, height))
-                self.assertEqual((int(off_x), int(off_y)), (0, 0))
-
                 art = self.drawn[name]
-                pixels = decode(path, width, height)
-                wanted = [[(p + (255,)) if art.opaque is None or art.opaque[y][x] else None
-                           for x, p in enumerate(row)] for y, row in enumerate(art.pixels)]
-                for (x, y), colour in fixed.items():
-                    got = pixels[y][x]
-                    self.assertEqual(got[3] if colour is None else got, 0 if colour is None else colour + (255,),
-                                     "%s: pixel %d,%d" % (name, x, y))
-                for y in range(height):
-                    for x in range(width):
-                        got = pixels[y][x]
-                        if wanted[y][x] is None:
-                            self.assertEqual(got[3], 0, "%s: pixel %d,%d should be transparent" % (name, x, y))
-                        else:
-                            self.assertEqual(got, wanted[y][x], "%s: pixel %d,%d" % (name, x, y))
+                drawn = art.images or [(width, art.pixels, art.opaque)]
+                images = identify(path)
+                self.assertEqual(len(images), len(drawn), "one image per size drawn")
+                self.assertEqual((art.width, art.height), (width, height), "the first image")
+                for index, ((fmt, w, h, canvas_w, canvas_h, off_x, off_y, colours), (size, pixels_drawn, opaque)) \
+                        in enumerate(zip(images, drawn)):
+                    size_w, size_h = (width, height) if index == 0 else (size, size)
+                    self.assertEqual(fmt, "PNG" if size == 256 and art.images else kind)
+                    self.assertEqual((int(w), int(h), int(canvas_w), int(canvas_h)), (size_w, size_h, size_w, size_h))
+                    self.assertEqual((int(off_x), int(off_y)), (0, 0))
+                    self.check_pixels("%s[%d]" % (path, index), size_w, size_h, pixels_drawn, opaque,
+                                      fixed if index == 0 else {}, max_colours, int(colours))
 
-                opaque_colours = {p for row in wanted for p in row if p is not None}
-                self.assertLessEqual(len(opaque_colours), max_colours)
-                transparent = any(p is None for row in wanted for p in row)
-                self.assertEqual(int(colours), len(opaque_colours) + (1 if transparent else 0), "distinct colours")
+    def check_pixels(self, path, width, height, drawn, opaque, fixed, max_colours, colours):
+        pixels = decode(path, width, height)
+        wanted = [[(p + (255,)) if opaque is None or opaque[y][x] else None
+                   for x, p in enumerate(row)] for y, row in enumerate(drawn)]
+        for (x, y), colour in fixed.items():
+            got = pixels[y][x]
+            self.assertEqual(got[3] if colour is None else got, 0 if colour is None else colour + (255,),
+                             "%s: pixel %d,%d" % (path, x, y))
+        for y in range(height):
+            for x in range(width):
+                got = pixels[y][x]
+                if wanted[y][x] is None:
+                    self.assertEqual(got[3], 0, "%s: pixel %d,%d should be transparent" % (path, x, y))
+                else:
+                    self.assertEqual(got, wanted[y][x], "%s: pixel %d,%d" % (path, x, y))
+
+        opaque_colours = {p for row in wanted for p in row if p is not None}
+        self.assertLessEqual(len(opaque_colours), max_colours)
+        transparent = any(p is None for row in wanted for p in row)
+        self.assertEqual(colours, len(opaque_colours) + (1 if transparent else 0), "distinct colours")
 
 
 def main():

@@ -589,6 +589,59 @@ def control(window, name):
                       for c in window["controls"]]))
 
 
+SS_TYPEMASK = 0x1F
+SS_LEFT, SS_CENTER, SS_RIGHT, SS_LEFTNOWORDWRAP, SS_OWNERDRAW = 0x0, 0x1, 0x2, 0xC, 0xD
+BS_TYPEMASK = 0xF
+BS_OWNERDRAW = 0xB
+# A push button's text keeps clear of its edges; an outlined label's outline is one pixel each side.
+BUTTON_EDGES = (4, 2)
+OUTLINE = 2
+
+
+def text_extent(probed):
+    """The room a control's text needs, from the fit probe's measures in the control's own font
+    (wrapped at its width where it wraps); None for a control without a text to fit."""
+    c = probed
+    if not c["text"]:
+        return None
+    kind = c["class"].lower()
+    if kind == "static":
+        style = c["style"] & SS_TYPEMASK
+        if style in (SS_LEFT, SS_CENTER, SS_RIGHT):
+            return c["wrapped_width"], c["wrapped_height"]
+        if style == SS_LEFTNOWORDWRAP:
+            return c["line_width"], c["line_height"]
+        if style == SS_OWNERDRAW:
+            return c["line_width"] + OUTLINE, c["line_height"]
+        return None
+    if kind == "button":
+        edges = (2, 0) if c["style"] & BS_TYPEMASK == BS_OWNERDRAW else BUTTON_EDGES
+        return c["line_width"] + edges[0], c["line_height"] + edges[1]
+    return None
+
+
+def moved_without_need(window, probe, layout, pushed_down=False):
+    """The controls of `window` that do not stand at their layout place (name: (left, top, width,
+    height)) although their text would fit that place: a control may take more room only for a
+    text that needs it, as Wine's wider faces do. With `pushed_down`, a control may also lie lower
+    or reach further down than its place, where a wrapped text above it took more lines."""
+    probed = {c["id"]: c for c in probe["controls"]}
+    ids = control_ids()
+    wrong = []
+    for name, place in layout.items():
+        c = child(window, name)
+        shown = (c["left"], c["top"], c["width"], c["height"])
+        if shown == place:
+            continue
+        if pushed_down and (shown[0], shown[2]) == (place[0], place[2]) and shown[1] >= place[1] \
+                and shown[1] + shown[3] >= place[1] + place[3]:
+            continue
+        need = text_extent(probed[ids[name]])
+        if need is None or (need[0] <= place[2] and need[1] <= place[3]):
+            wrong.append("%s at %s, not %s" % (name, shown, place))
+    return wrong
+
+
 def field_texts(window):
     return {name: control(window, name)["text"] for name in MAIN_FIELDS}
 

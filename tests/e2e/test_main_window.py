@@ -8,8 +8,8 @@ import shutil
 import time
 import urllib.parse
 
-from harness import (DRIVE_C, INBOX_WIN, PREFIX, PROGRAM_DIR_WIN, SERVERS_WIN, TEST_ROOT_WIN, Case,
-                     child, control_ids)
+from harness import (DRIVE_C, INBOX_WIN, MAIN_CAPTION, PREFIX, PROGRAM_DIR_WIN, SERVERS_WIN,
+                     TEST_ROOT_WIN, Case, child, control_ids, moved_without_need)
 
 WS_TABSTOP = 0x00010000
 WS_CAPTION = 0x00C00000
@@ -119,11 +119,13 @@ class Layout(MainWindowCase):
         self.assertEqual(window["style"] & frame, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX)
 
         names = {number: name for name, number in control_ids().items()}
-        shown = [(names.get(c["id"]), c["class"], c["left"], c["top"], c["width"], c["height"],
-                  c["text"]) for c in window["controls"]]
-        wanted = [row[:7] for row in LAYOUT]
+        shown = [(names.get(c["id"]), c["class"], c["text"]) for c in window["controls"]]
+        wanted = [(row[0], row[1], row[6]) for row in LAYOUT]
         # The list runs from the top of the z-order down.
         self.assertEqual(shown, wanted[::-1])
+        # At its place, or given more room where Wine's wider face needs it.
+        probe = s.driver("fit", "--caption", MAIN_CAPTION)["probe"]
+        self.assertEqual(moved_without_need(window, probe, {row[0]: row[2:6] for row in LAYOUT}), [])
         for name, cls, _, _, _, _, _, tab_order, _ in LAYOUT:
             with self.subTest(name):
                 control = child(window, name)

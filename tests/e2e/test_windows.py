@@ -4,7 +4,7 @@ for Quake: see test_launch.py.)"""
 
 import time
 
-from harness import Case, child
+from harness import Case, child, moved_without_need
 
 WS_POPUP = 0x80000000
 WS_CAPTION = 0x00C00000
@@ -76,14 +76,16 @@ class HelpWindow(Case):
         window = self.help_window()
         self.assertFalse(window["visible"])
         self.assertEqual(window["caption"], "tarnel Info and Help")
-        self.assertEqual((window["left"], window["top"], window["width"], window["height"]),
-                         (643, 174, 411, 362))
+        # Taller only where Wine's wider face wraps a text into more lines.
+        self.assertEqual((window["left"], window["top"], window["width"]), (643, 174, 411))
+        self.assertGreaterEqual(window["height"], 362)
         for flag in (WS_CAPTION, WS_THICKFRAME, WS_SYSMENU, WS_MINIMIZEBOX, WS_MAXIMIZEBOX):
             self.assertTrue(window["style"] & flag, hex(flag))
         for name, text in HELP_TEXTS.items():
             self.assertEqual(child(window, name)["text"], text, name)
-        for name, expected in HELP_PLACES.items():
-            self.assertEqual(place(child(window, name)), expected, name)
+        # At its place, or given more room where Wine's wider face needs it.
+        probe = s.driver("fit", "--hwnd", window["hwnd"])["probe"]
+        self.assertEqual(moved_without_need(window, probe, HELP_PLACES, pushed_down=True), [])
         # Later controls lie above earlier ones: the list runs from the top of the z-order down.
         order = [c["id"] for c in window["controls"]]
         close = child(window, "kHelpCloseButton")["id"]
@@ -121,10 +123,11 @@ class StatusWindow(Case):
         self.assertTrue(window["style"] & WS_POPUP)
         self.assertFalse(window["style"] & (WS_CAPTION | WS_BORDER | WS_THICKFRAME))
         self.assertTrue(window["exstyle"] & WS_EX_TOPMOST)
-        self.assertEqual(place(child(window, "kStatusText")), (0, 3, 265, 13))
-        self.assertEqual(place(child(window, "kStatusVersion")), (8, 8, 33, 13))
-        self.assertEqual(place(child(window, "kStatusProgress")), (0, 17, 265, 13))
-        self.assertEqual(place(child(window, "kStatusImage")), (0, 0, 268, 99))
+        places = {"kStatusText": (0, 3, 265, 13), "kStatusVersion": (8, 8, 33, 13),
+                  "kStatusProgress": (0, 17, 265, 13), "kStatusImage": (0, 0, 268, 99)}
+        # At its place, or given more room where Wine's wider face needs it.
+        probe = self.s.driver("fit", "--hwnd", window["hwnd"])["probe"]
+        self.assertEqual(moved_without_need(window, probe, places), [])
 
     def test_about_opens_one_that_ver_leaves_open_and_a_click_on_the_picture_hides(self):
         s = self.s

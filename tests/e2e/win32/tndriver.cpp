@@ -18,6 +18,10 @@
 //   msgbox    [--caption C] [--button B] [--keep]   reads a message box, then presses B (OK)
 //   prompt    --caption C [--text T] [--button B] [--keep]  answers an input dialog (OK)
 //   hold      --path P                    opens P sharing nothing, until stdin closes or timeout
+//   fit       --caption C | --hwnd H      measures the window's controls from inside the program
+//                                         (fit_probe.dll, beside the driver): texts, fonts, places
+//   dpi-change --caption C | --hwnd H --dpi N --at X,Y   WM_DPICHANGED, as a move to a monitor
+//                                         of N DPI whose suggested rectangle starts at X,Y
 //   answer    --hwnd H [--wait ms]        how long a status window H takes to answer a message,
 //                                         with its status text (read without one) before and after
 //   run       --line L                    runs the command line L verbatim, as CreateProcess takes
@@ -36,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "fit_probe.h"
 #include "icon_kind.h"
 #include "resources.h"
 #include "json_writer.h"
@@ -706,6 +711,93 @@ int CmdRun(const Options& options) {
     return Emit(json.Str(), 0);
 }
 
+// The probe beside this program, hooked into the window's thread for one message.
+bool SendThroughProbe(HWND window, const wchar_t* message, WPARAM wParam, LPARAM lParam,
+                      DWORD timeoutMs, std::string& error) {
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring probePath = self;
+    probePath = probePath.substr(0, probePath.find_last_of(L"\\/") + 1) + L"fit_probe.dll";
+    HMODULE probe = LoadLibraryW(probePath.c_str());
+    auto hook = probe ? reinterpret_cast<HOOKPROC>(
+                            reinterpret_cast<void*>(GetProcAddress(probe, "FitProbeHook")))
+                      : nullptr;
+    if (!hook) {
+        error = "cannot load " + Narrow(probePath);
+        return false;
+    }
+    HHOOK installed =
+        SetWindowsHookExW(WH_CALLWNDPROC, hook, probe, GetWindowThreadProcessId(window, nullptr));
+    if (!installed) {
+        error = "cannot hook the window, error " + std::to_string(GetLastError());
+        return false;
+    }
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, RegisterWindowMessageW(message), wParam, lParam, SMTO_ABORTIFHUNG,
+                        timeoutMs, &result);
+    UnhookWindowsHookEx(installed);
+    return true;
+}
+
+int CmdFit(const Options& options) {
+    HWND window = Poll(options.timeoutMs, [&] { return FindWindowNow(options); });
+    if (!window) {
+        return FailWithScreen("no such window", options);
+    }
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring output =
+        std::wstring(temp) + L"fit-probe-" + std::to_wstring(GetCurrentProcessId()) + L".json";
+    DeleteFileW(output.c_str());
+    const ATOM atom = GlobalAddAtomW(output.c_str());
+    std::string error;
+    const bool sent = SendThroughProbe(window, kFitProbeMessage, atom, 0, options.timeoutMs, error);
+    GlobalDeleteAtom(atom);
+    if (!sent) {
+        return Fail(error);
+    }
+    HANDLE file = CreateFileW(output.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return Fail("the probe wrote nothing");
+    }
+    std::string text(GetFileSize(file, nullptr), '\0');
+    DWORD got = 0;
+    ReadFile(file, &text[0], DWORD(text.size()), &got, nullptr);
+    CloseHandle(file);
+    DeleteFileW(output.c_str());
+    text.resize(got);
+    JsonObject json;
+    json.Bool("ok", true)
+        .Raw("window", DescribeWindow(window, options.maxChars))
+        .Raw("probe", text);
+    return Emit(json.Str(), 0);
+}
+
+int CmdDpiChange(const Options& options) {
+    if (!options.Has(L"dpi") || !options.Has(L"at")) {
+        throw UsageError{"dpi-change needs --dpi and --at"};
+    }
+    int x = 0;
+    int y = 0;
+    if (std::swscanf(options.Get(L"at").c_str(), L"%d,%d", &x, &y) != 2) {
+        throw UsageError{"--at wants X,Y"};
+    }
+    HWND window = Poll(options.timeoutMs, [&] { return FindWindowNow(options); });
+    if (!window) {
+        return FailWithScreen("no such window", options);
+    }
+    std::string error;
+    const WPARAM dpi = std::wcstoul(options.Get(L"dpi").c_str(), nullptr, 10);
+    if (!SendThroughProbe(window, kDpiChangeMessage, dpi, MAKELPARAM(x, y), options.timeoutMs,
+                          error)) {
+        return Fail(error);
+    }
+    JsonObject json;
+    json.Bool("ok", true).Raw("window", DescribeWindow(window, options.maxChars));
+    return Emit(json.Str(), 0);
+}
+
 }  // namespace
 
 int main() {
@@ -728,6 +820,8 @@ int main() {
         {L"hint", CmdHint},
         {L"answer", CmdAnswer},
         {L"run", CmdRun},
+        {L"fit", CmdFit},
+        {L"dpi-change", CmdDpiChange},
     };
     try {
         Options options = Parse(argc, argv);
