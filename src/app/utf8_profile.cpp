@@ -20,7 +20,8 @@ std::string Utf8Profile::Read(const std::string& file, const std::string& sectio
 }
 
 bool Utf8Profile::Has(const std::string& file, const std::string& section, const std::string& key) {
-    return stored_.Has(file, Stored(section), Stored(key));
+    return stored_.Has(file, StoredProfileName(section, codePage_),
+                       StoredProfileName(key, codePage_));
 }
 
 void Utf8Profile::Write(const std::string& file, const std::string& section, const std::string& key,
