@@ -3,25 +3,11 @@
 
 #include <array>
 
+#include "core/ascii.h"
+
 namespace tarnel {
 
 namespace {
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // COM and LPT take the superscript digits as well, in Latin-1 or in UTF-8.
 bool IsPortDigit(std::string_view digit) {
@@ -49,12 +35,13 @@ bool IsDeviceName(std::string_view fileName) {
     static constexpr std::array<std::string_view, 6> kDevices = {"con", "prn",    "aux",
                                                                  "nul", "conin$", "conout$"};
     for (const std::string_view device : kDevices) {
-        if (EqualNoCase(stem, device)) {
+        if (EqualAsciiNoCase(stem, device)) {
             return true;
         }
     }
     return stem.size() >= 4 &&
-           (EqualNoCase(stem.substr(0, 3), "com") || EqualNoCase(stem.substr(0, 3), "lpt")) &&
+           (EqualAsciiNoCase(stem.substr(0, 3), "com") ||
+            EqualAsciiNoCase(stem.substr(0, 3), "lpt")) &&
            IsPortDigit(stem.substr(3));
 }
 
@@ -62,7 +49,8 @@ bool IsDeviceName(std::string_view fileName) {
 bool IsDevicePath(std::string_view path) {
     const std::size_t cut = path.find_last_of("\\/");
     std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
-    if (name.size() >= 2 && name[1] == ':' && Lower(name[0]) >= 'a' && Lower(name[0]) <= 'z') {
+    if (name.size() >= 2 && name[1] == ':' && AsciiLower(name[0]) >= 'a' &&
+        AsciiLower(name[0]) <= 'z') {
         name.remove_prefix(2);
     }
     return IsDeviceName(name);

@@ -103,21 +103,25 @@ const char* StateWords(FavouriteState state) {
     return "";
 }
 
-void SortFavourites(std::vector<FavouriteRow>& rows) {
+bool ListedBefore(const FavouriteStatus& a, const FavouriteStatus& b) {
     // 0: players on it, 1: answered and empty, 2: no answer of any kind.
-    const auto group = [](const FavouriteRow& row) {
-        if (!Answered(row)) {
+    const auto group = [](const FavouriteStatus& status) {
+        if (status.state != FavouriteState::Answered) {
             return 2;
         }
-        return row.status.server.players > 0 ? 0 : 1;
+        return status.server.players > 0 ? 0 : 1;
     };
-    std::stable_sort(rows.begin(), rows.end(), [&](const FavouriteRow& a, const FavouriteRow& b) {
-        const int ga = group(a);
-        const int gb = group(b);
-        if (ga != gb) {
-            return ga < gb;
-        }
-        return ga < 2 && a.status.pingMs < b.status.pingMs;
+    const int ga = group(a);
+    const int gb = group(b);
+    if (ga != gb) {
+        return ga < gb;
+    }
+    return ga < 2 && a.pingMs < b.pingMs;
+}
+
+void SortFavourites(std::vector<FavouriteRow>& rows) {
+    std::stable_sort(rows.begin(), rows.end(), [](const FavouriteRow& a, const FavouriteRow& b) {
+        return ListedBefore(a.status, b.status);
     });
 }
 

@@ -54,8 +54,10 @@ FavouriteState StateOf(QueryOutcome outcome);
 // "no answer", "port closed"...
 const char* StateWords(FavouriteState state);
 
-// Servers with players first, then the other servers that answered, each by ping; then the rest
-// in their order.
+// The order of every table of servers: servers with players first, then the other servers that
+// answered, each by ping; then the rest in their order (for a stable sort).
+bool ListedBefore(const FavouriteStatus& a, const FavouriteStatus& b);
+
 void SortFavourites(std::vector<FavouriteRow>& rows);
 
 // For each row naming a server an earlier row names too, that earlier row, which holds the answer.

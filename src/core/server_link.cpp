@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/ascii.h"
 #include "core/device_names.h"
 #include "core/ipv4_address.h"
 #include "core/unicode.h"
@@ -22,22 +23,6 @@ constexpr std::size_t kMaxNameCharacters = 200;
 constexpr std::size_t kMaxShownAddress = 200;
 constexpr std::size_t kShownLineLength = 64;
 constexpr std::size_t kMaxFileStemCharacters = 64;
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -240,13 +225,13 @@ bool IsFindLink(std::string_view address) {
     if (!address.empty() && address.back() == '/') {
         address.remove_suffix(1);
     }
-    return EqualNoCase(address, "tarnel://find");
+    return EqualAsciiNoCase(address, "tarnel://find");
 }
 
 std::optional<ServerLink> ParseServerLink(std::string_view address,
                                           const TextConversion& utf8ToAnsi) {
     if (address.size() < kScheme.size() ||
-        !EqualNoCase(address.substr(0, kScheme.size()), kScheme)) {
+        !EqualAsciiNoCase(address.substr(0, kScheme.size()), kScheme)) {
         return std::nullopt;
     }
     std::string_view rest = address.substr(kScheme.size());
@@ -256,9 +241,9 @@ std::optional<ServerLink> ParseServerLink(std::string_view address,
     }
     ServerLink link;
     const std::string_view verb = rest.substr(0, verbEnd);
-    if (EqualNoCase(verb, "connect")) {
+    if (EqualAsciiNoCase(verb, "connect")) {
         link.verb = LinkVerb::Connect;
-    } else if (EqualNoCase(verb, "check")) {
+    } else if (EqualAsciiNoCase(verb, "check")) {
         link.verb = LinkVerb::Check;
     } else {
         return std::nullopt;

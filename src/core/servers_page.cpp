@@ -189,20 +189,8 @@ std::string FindProgress(std::size_t answered, std::size_t total) {
 }
 
 void SortFound(std::vector<FoundRow>& rows) {
-    // 0: players on it, 1: answered and empty, 2: no answer of any kind.
-    const auto group = [](const FoundRow& row) {
-        if (!Answered(row)) {
-            return 2;
-        }
-        return row.status.server.players > 0 ? 0 : 1;
-    };
-    std::stable_sort(rows.begin(), rows.end(), [&](const FoundRow& a, const FoundRow& b) {
-        const int ga = group(a);
-        const int gb = group(b);
-        if (ga != gb) {
-            return ga < gb;
-        }
-        return ga < 2 && a.status.pingMs < b.status.pingMs;
+    std::stable_sort(rows.begin(), rows.end(), [](const FoundRow& a, const FoundRow& b) {
+        return ListedBefore(a.status, b.status);
     });
 }
 
