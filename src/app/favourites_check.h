@@ -19,6 +19,10 @@
 
 namespace tarnel {
 
+// Favourites' host names are looked up on a small pool of threads: several slow names at once,
+// without a thread per favourite.
+inline constexpr std::size_t kFavouriteLookupThreads = 4;
+
 class FavouritesCheck {
 public:
     // Finds the first kMaxFavouritesAsked server files of `serverDir` (ends in a backslash), read

@@ -2,6 +2,7 @@
 // user, and the loop.
 #include <windows.h>
 
+#include "app/favourites_check.h"
 #include "app/program_windows.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
@@ -9,12 +10,12 @@
 #include "app/step_marks.h"
 #include "app/utf8_profile.h"
 #include "core/command_line.h"
+#include "core/masters_setting.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/program_file.h"
 #include "platform/win32/win32_browser.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_dde.h"
-#include "platform/win32/win32_find_ports.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_process.h"
 #include "platform/win32/win32_profile.h"
@@ -49,8 +50,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32Clock clock;
     Win32DdeConversation programManager;
     Win32QueryNetwork network;
-    Win32ServerPorts ports;
-    Win32FindPorts findPorts;
+    // Every master's name is looked up at once.
+    Win32ServerPorts ports(kFavouriteLookupThreads);
+    Win32ServerPorts findPorts(kMaxMasters);
     const std::wstring_view commandLine = GetCommandLineW();
     ProgramArguments read =
         ReadProgramArguments(std::u16string(commandLine.begin(), commandLine.end()));

@@ -172,12 +172,15 @@ private:
     std::string buffer_;
 };
 
+}  // namespace
+
 // Names looked up on a few threads at once, in the order asked (the checked server's first), the
-// results kept for the program's run. Never destroyed: a lookup the system holds for seconds may
-// outlast the check.
+// results kept for the program's run.
 class NameLookups {
 public:
-    NameLookups() { InitializeCriticalSection(&lock_); }
+    explicit NameLookups(std::size_t threads) : threads_(threads) {
+        InitializeCriticalSection(&lock_);
+    }
 
     HostLookup Lookup(const WinsockCalls& calls, const std::string& name) {
         EnterCriticalSection(&lock_);
@@ -188,7 +191,7 @@ public:
         } else if (asked_.insert(name).second) {
             queue_.push_back(name);
             calls_ = &calls;
-            if (running_ < kThreads && running_ < queue_.size()) {
+            if (running_ < threads_ && running_ < queue_.size()) {
                 HANDLE thread = CreateThread(nullptr, 0, Run, this, 0, nullptr);
                 if (thread) {
                     ++running_;
@@ -256,11 +259,10 @@ private:
     std::set<std::string> asked_;
     std::deque<std::string> queue_;
     std::size_t running_ = 0;  // threads
-    // A small pool: several slow names at once, without a thread per favourite.
-    static constexpr std::size_t kThreads = 4;
+    const std::size_t threads_;
 };
 
-}  // namespace
+Win32ServerPorts::Win32ServerPorts(std::size_t lookupThreads) : lookupThreads_(lookupThreads) {}
 
 std::unique_ptr<QueryPort> Win32ServerPorts::OpenPort() {
     const WinsockCalls* calls = LoadedWinsock();
@@ -278,8 +280,11 @@ HostLookup Win32ServerPorts::Lookup(const std::string& host) {
     if (host.empty() || !calls) {
         return {host.empty() ? HostLookup::Result::UnknownHost : HostLookup::Result::Failed, 0};
     }
-    static NameLookups* const lookups = new NameLookups;
-    return lookups->Lookup(*calls, host);
+    // Never destroyed: a lookup the system holds for seconds may outlast its road.
+    if (!lookups_) {
+        lookups_ = new NameLookups(lookupThreads_);
+    }
+    return lookups_->Lookup(*calls, host);
 }
 
 }  // namespace tarnel

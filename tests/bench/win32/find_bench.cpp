@@ -12,7 +12,8 @@
 #include "platform/win32/code_page.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_files.h"
-#include "platform/win32/win32_find_ports.h"
+#include "core/masters_setting.h"
+#include "platform/win32/win32_query_port.h"
 #include "platform/win32/win32_profile.h"
 #include "platform/win32/win32_query_network.h"
 
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
     tarnel::Win32Files files;
     tarnel::Win32Clock clock;
     tarnel::Win32QueryNetwork network;
-    tarnel::Win32FindPorts ports;
+    tarnel::Win32ServerPorts ports(tarnel::kMaxMasters);
     tarnel::Win32Profile profile;
     const tarnel::Win32CodePage codePage;
     NoBrowser browser;

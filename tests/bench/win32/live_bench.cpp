@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/check_server.h"
+#include "app/favourites_check.h"
 #include "bench_clock.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/win32_clock.h"
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     tarnel::Win32Files files;
     tarnel::Win32Clock clock;
     tarnel::Win32QueryNetwork network;
-    tarnel::Win32ServerPorts ports;
+    tarnel::Win32ServerPorts ports(tarnel::kFavouriteLookupThreads);
     const tarnel::Win32CodePage codePage;
     NoBrowser browser;
     const double start = PreciseMs();
