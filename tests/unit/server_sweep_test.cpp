@@ -352,7 +352,8 @@ TEST_F(ServerSweepTest, ServersAddedLaterAreAskedInTheirOwnDialectsOnly) {
     ASSERT_EQ(sweep.Count(), 3u);
     EXPECT_EQ(farm.SendTimes(At(2)), (std::vector<std::uint64_t>{1300}));
     for (const auto& [at, to, packet] : farm.sent) {
-        EXPECT_EQ(packet, to == At(2) ? ff + "getinfo c7" : ff + "status\n");
+        // Its one try carries the try's own challenge.
+        EXPECT_EQ(packet, to == At(2) ? ff + "getinfo c7a" : ff + "status\n");
     }
     EXPECT_EQ(sweep.Status(0).dialect, "QuakeWorld");
     EXPECT_EQ(sweep.Status(1).dialect, "DarkPlaces");
