@@ -198,7 +198,8 @@ class Failures(CheckCase):
                 if label == "silent":
                     self.assertEqual(texts[0], "Checking 127.0.0.1:%d.." % silent_port)
         self.assertIn("slow.example", names.questions)
-        # The silent port was asked three times in each dialect, and nothing else was.
+        # The silent port was asked three times in each dialect but getstatus, which darkplaces
+        # answers once a second: it goes with the first and the third try only. Nothing else went.
         silent.settimeout(0.1)
         requests = []
         for _ in range(20):
@@ -206,9 +207,10 @@ class Failures(CheckCase):
                 requests.append(silent.recv(100))
             except socket.timeout:
                 break
-        self.assertEqual(len(requests), 9)
-        for i, request in enumerate(requests):
-            kind = ["server info", "getstatus", "status"][i % 3]
+        kinds = ["server info", "getstatus", "status", "server info", "status",
+                 "server info", "getstatus", "status"]
+        self.assertEqual(len(requests), len(kinds))
+        for kind, request in zip(kinds, requests):
             with self.subTest(kind):
                 if kind == "server info":
                     self.assertEqual(request, SERVER_INFO)
@@ -217,7 +219,7 @@ class Failures(CheckCase):
                 else:
                     self.assertEqual(request, CONNECTIONLESS + b"status\n")
         challenges = {r for r in requests if b"getstatus" in r}
-        self.assertEqual(len(challenges), 3, "a challenge of its own for each try")
+        self.assertEqual(len(challenges), 2, "a challenge of its own for each try")
 
 
     def test_a_closed_port_is_down_at_once(self):
