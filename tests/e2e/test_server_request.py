@@ -196,11 +196,13 @@ class CommandLine(Case):
 
 
 class BadInput(Case):
-    def test_ten_megabyte_line(self):
+    def test_long_lines(self):
+        # A file whose lines end past 64 KB is no server file (the hazards' case shows its box).
+        long_name = b"N" * 60000
         big = b"N" * (10 << 20)
         rows = [
             # content, server_name
-            (big + b"\r\n10.0.0.1\r\n26000\r\n", big.decode("ascii")),
+            (long_name + b"\r\n10.0.0.1\r\n26000\r\n", long_name.decode("ascii")),
             # After the third line: never read, but copied whole.
             (b"Name\r\n10.0.0.1\r\n26000\r\n" + big, "Name"),
         ]
@@ -212,7 +214,7 @@ class BadInput(Case):
                 s.start(s.write_input("big.tn", content), "/E")
                 window = s.main_window(timeout_ms=60000)
                 texts = s.driver("wait-window", "--hwnd", window["hwnd"], "--max-text",
-                                 len(big) + 1, timeout_ms=60000)["window"]
+                                 len(name_text) + 1, timeout_ms=60000)["window"]
                 shown = field_texts(texts)
                 self.assertEqual(shown["heading"], "Edit server (big.tn)")
                 self.assertEqual(len(shown["server_name"]), len(name_text))
