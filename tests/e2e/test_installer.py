@@ -138,6 +138,10 @@ class SetupCase(Case):
             for key in REGISTRATION_KEYS:
                 run_wine(["reg", "delete", root + "\\" + key, "/f"], timeout=60,
                          log="setup.reg.log")
+        # Windows always lists other content types: the removal of the program's own must never
+        # take their key with it, whichever case left it empty in this shared prefix.
+        run_wine(["reg", "add", CLASSES_KEYS[0] + "\\MIME\\Database\\Content Type\\text/plain",
+                  "/v", "Extension", "/d", ".txt", "/f"], timeout=60, log="setup.reg.log")
         run_wine(["reg", "delete", TARNEL_UNINSTALL_KEY, "/f"], timeout=60, log="setup.reg.log")
         for folder in [default_folder(), start_menu_group()] + \
                 [host_path(root) for root in MADE_ROOTS] + glob.glob(user_folder("Temp", "~nsu*")):
