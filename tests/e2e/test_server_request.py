@@ -214,7 +214,7 @@ class BadInput(Case):
                 s.start(s.write_input("big.tn", content), "/E")
                 window = s.main_window(timeout_ms=60000)
                 texts = s.driver("wait-window", "--hwnd", window["hwnd"], "--max-text",
-                                 len(name_text) + 1, timeout_ms=60000)["window"]
+                                 len(name_text) + 100, timeout_ms=60000)["window"]
                 shown = field_texts(texts)
                 self.assertEqual(shown["heading"], "Edit server (big.tn)")
                 self.assertEqual(len(shown["server_name"]), len(name_text))
