@@ -6,12 +6,11 @@ enable_language(RC)
 add_compile_definitions(_WIN32_WINNT=0x0601)
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
 file(GLOB UI_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/ui/*.cpp)
-file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp
-     ${CMAKE_SOURCE_DIR}/src/app/find/*.cpp)
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*/*.cpp)
 
 # Everything but MarkStep, so that the launch benchmark's build of the program differs from
 # tarnel.exe in that alone.
-set(NO_STEP_MARKS ${CMAKE_SOURCE_DIR}/src/app/step_marks_none.cpp)
+set(NO_STEP_MARKS ${CMAKE_SOURCE_DIR}/src/app/quake/step_marks_none.cpp)
 list(REMOVE_ITEM APP_SOURCES ${NO_STEP_MARKS})
 add_library(tarnel_objects OBJECT ${CORE_SOURCES} ${PLATFORM_SOURCES} ${UI_SOURCES} ${APP_SOURCES})
 target_include_directories(tarnel_objects PUBLIC ${CMAKE_SOURCE_DIR}/src)

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "core/errors.h"
+#include "core/text/errors.h"
 #include "platform/win32/code_page.h"
 #include "ui/form.h"
 #include "ui/message_box.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/dpi_layout.h"
+#include "core/windows/dpi_layout.h"
 #include "platform/win32/owners.h"
 
 namespace tarnel::ui {

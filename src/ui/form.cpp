@@ -9,7 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "core/access_keys.h"
+#include "core/windows/access_keys.h"
 #include "platform/win32/code_page.h"
 #include "ui/application.h"
 #include "ui/common_controls.h"

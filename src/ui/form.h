@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/dpi_layout.h"
+#include "core/windows/dpi_layout.h"
 #include "platform/win32/owners.h"
 #include "ui/backdrop.h"
 #include "ui/layout.h"

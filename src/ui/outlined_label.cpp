@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/contrast.h"
+#include "core/windows/contrast.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/owners.h"
 #include "ui/window_text.h"

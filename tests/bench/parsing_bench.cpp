@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/command_line.h"
-#include "core/server_file.h"
-#include "core/server_request.h"
+#include "core/startup/command_line.h"
+#include "core/startup/server_file.h"
+#include "core/startup/server_request.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/command_line.h"
-#include "core/server_request.h"
-#include "core/text.h"
-#include "core/unicode.h"
+#include "core/startup/command_line.h"
+#include "core/startup/server_request.h"
+#include "core/text/text.h"
+#include "core/text/unicode.h"
 
 namespace {
 

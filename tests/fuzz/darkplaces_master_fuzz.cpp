@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/master_reply.h"
+#include "core/servers/master_reply.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/game_text.h"
-#include "core/query_protocol.h"
+#include "core/text/game_text.h"
+#include "core/servers/query_protocol.h"
 
 namespace {
 

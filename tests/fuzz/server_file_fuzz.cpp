@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/server_file.h"
+#include "core/startup/server_file.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "../unit/latin1.h"
-#include "core/server_link.h"
+#include "core/startup/server_link.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/game_text.h"
-#include "core/status_reply.h"
+#include "core/text/game_text.h"
+#include "core/servers/status_reply.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/access_keys.h"
+#include "core/windows/access_keys.h"
 
 #include <gtest/gtest.h>
 

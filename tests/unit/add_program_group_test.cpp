@@ -1,4 +1,4 @@
-#include "app/program_group.h"
+#include "app/shell/program_group.h"
 
 #include <gtest/gtest.h>
 

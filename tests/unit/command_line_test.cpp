@@ -1,4 +1,4 @@
-#include "core/command_line.h"
+#include "core/startup/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/unicode.h"
+#include "core/text/unicode.h"
 
 namespace tarnel {
 namespace {

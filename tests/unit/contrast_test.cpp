@@ -1,4 +1,4 @@
-#include "core/contrast.h"
+#include "core/windows/contrast.h"
 
 #include <gtest/gtest.h>
 

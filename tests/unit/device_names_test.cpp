@@ -1,4 +1,4 @@
-#include "core/device_names.h"
+#include "core/startup/device_names.h"
 
 #include <gtest/gtest.h>
 

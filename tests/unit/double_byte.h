@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/ansi_code_page.h"
-#include "core/unicode.h"
+#include "core/text/ansi_code_page.h"
+#include "core/text/unicode.h"
 
 namespace tarnel {
 

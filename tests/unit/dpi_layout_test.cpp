@@ -1,4 +1,4 @@
-#include "core/dpi_layout.h"
+#include "core/windows/dpi_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/server_query.h"
-#include "app/server_sweep.h"
+#include "app/servers/server_query.h"
+#include "app/servers/server_sweep.h"
 #include "engine_replies.h"
 #include "fake_query_network.h"
 #include "fake_query_port.h"

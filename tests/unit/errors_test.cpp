@@ -1,4 +1,4 @@
-#include "core/errors.h"
+#include "core/text/errors.h"
 
 #include <gtest/gtest.h>
 

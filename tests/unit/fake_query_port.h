@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/ipv4_address.h"
+#include "core/servers/ipv4_address.h"
 #include "platform/query_port.h"
 
 namespace tarnel {

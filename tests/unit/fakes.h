@@ -14,10 +14,10 @@
 #include <variant>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/file_type_registration.h"
-#include "core/text.h"
-#include "core/unicode.h"
+#include "core/text/errors.h"
+#include "core/shell/file_type_registration.h"
+#include "core/text/text.h"
+#include "core/text/unicode.h"
 #include "platform/clock.h"
 #include "platform/dde.h"
 #include "platform/files.h"

@@ -1,6 +1,6 @@
 // The check of a server together with every favourite of the server directory: one port for all,
 // the checked server asked once, the progress under its line, every file a row of the page.
-#include "app/check_server.h"
+#include "app/servers/check_server.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <tuple>
 #include <vector>
 
-#include "core/favourites_table.h"
-#include "core/ipv4_address.h"
-#include "core/server_link.h"
+#include "core/pages/favourites_table.h"
+#include "core/servers/ipv4_address.h"
+#include "core/startup/server_link.h"
 #include "fake_query_network.h"
 #include "fake_query_port.h"
 #include "fakes.h"

@@ -1,6 +1,6 @@
 // Tests of writing the favourites page over fake files, statistics and clock: rows, counts,
 // the temporary file and the earlier page on every error.
-#include "app/favourites_page.h"
+#include "app/pages/favourites_page.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/favourites_page.h"
-#include "core/server_file_text.h"
+#include "core/text/errors.h"
+#include "core/pages/favourites_page.h"
+#include "core/startup/server_file_text.h"
 #include "fakes.h"
 #include "latin1.h"
 

@@ -1,6 +1,6 @@
 // Tests of the favourites page's bytes and of the escaping of every outside text that goes
 // into it.
-#include "core/favourites_page.h"
+#include "core/pages/favourites_page.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/server_link.h"
-#include "core/web_text.h"
-#include "core/unicode.h"
+#include "core/startup/server_link.h"
+#include "core/pages/web_text.h"
+#include "core/text/unicode.h"
 #include "latin1.h"
 
 namespace tarnel {

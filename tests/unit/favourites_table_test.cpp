@@ -1,4 +1,4 @@
-#include "core/favourites_table.h"
+#include "core/pages/favourites_table.h"
 
 #include <gtest/gtest.h>
 

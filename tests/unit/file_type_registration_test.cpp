@@ -1,4 +1,4 @@
-#include "core/file_type_registration.h"
+#include "core/shell/file_type_registration.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The find road over fake masters and servers on a fake clock: every master asked at once, each
 // list's servers asked in their master's dialect as the list arrives, hostile masters bounded,
 // the page written and opened, and the road within its time whatever the masters do.
-#include "app/find/find_servers.h"
+#include "app/servers/find_servers.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/ipv4_address.h"
-#include "core/servers_page.h"
+#include "core/servers/ipv4_address.h"
+#include "core/pages/servers_page.h"
 #include "fake_query_network.h"
 #include "fake_query_port.h"
 #include "fakes.h"

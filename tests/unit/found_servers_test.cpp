@@ -1,4 +1,4 @@
-#include "core/found_servers.h"
+#include "core/servers/found_servers.h"
 
 #include <gtest/gtest.h>
 

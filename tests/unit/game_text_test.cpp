@@ -1,4 +1,4 @@
-#include "core/game_text.h"
+#include "core/text/game_text.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/ansi_code_page.h"
+#include "core/text/ansi_code_page.h"
 
 namespace tarnel {
 

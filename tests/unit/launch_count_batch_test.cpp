@@ -1,6 +1,6 @@
 // Tests of seeding and reading launch counts in one batch over a fake statistics file: the
 // count rules, one load and one store, and the files left to the profile calls.
-#include "app/launch_count_batch.h"
+#include "app/stats/launch_count_batch.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "core/text/errors.h"
 #include "fakes.h"
 #include "latin1.h"
 

@@ -1,4 +1,4 @@
-#include "core/launch_count.h"
+#include "core/stats/launch_count.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/launch_stats.h"
+#include "app/stats/launch_stats.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "core/text/errors.h"
 #include "fakes.h"
 
 namespace tarnel {

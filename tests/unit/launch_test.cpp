@@ -1,6 +1,6 @@
 // Tests of the launch sequence over fakes: one log shared by the status line, the files, the
 // statistics and the process shows the order of every step, and where a failure stops it.
-#include "app/launch.h"
+#include "app/quake/launch.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "core/text/errors.h"
 #include "fakes.h"
 
 namespace tarnel {

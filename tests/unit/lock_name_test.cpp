@@ -1,4 +1,4 @@
-#include "core/lock_name.h"
+#include "core/text/lock_name.h"
 
 #include <gtest/gtest.h>
 

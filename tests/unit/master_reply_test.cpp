@@ -1,4 +1,4 @@
-#include "core/master_reply.h"
+#include "core/servers/master_reply.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/masters_setting.h"
+#include "core/servers/masters_setting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Tests of the INI text in memory against the bytes and values the system's profile calls
 // gave for the same files under Wine.
-#include "core/profile_text.h"
+#include "core/stats/profile_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/profile_value.h"
+#include "core/stats/profile_value.h"
 
 #include <gtest/gtest.h>
 

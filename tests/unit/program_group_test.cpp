@@ -1,4 +1,4 @@
-#include "core/program_group.h"
+#include "core/shell/program_group.h"
 
 #include <gtest/gtest.h>
 

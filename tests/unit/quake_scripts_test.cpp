@@ -1,6 +1,6 @@
 // Tests of Quake's script texts: their bytes, their directory, the key labels read back, and that
 // no value can become a console command of its own.
-#include "core/quake_scripts.h"
+#include "core/quake/quake_scripts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/server_link.h"
+#include "core/startup/server_link.h"
 #include "latin1.h"
 
 namespace tarnel {

@@ -1,4 +1,4 @@
-#include "core/query_dialect.h"
+#include "core/servers/query_dialect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/query_protocol.h"
+#include "core/servers/query_protocol.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/query_result.h"
+#include "core/servers/query_result.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "app/file_type_registration.h"
+#include "app/shell/file_type_registration.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/file_type_registration.h"
+#include "core/text/errors.h"
+#include "core/shell/file_type_registration.h"
 #include "fakes.h"
 
 namespace tarnel {

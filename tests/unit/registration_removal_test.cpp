@@ -1,4 +1,4 @@
-#include "core/registration_removal.h"
+#include "core/shell/registration_removal.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/file_type_registration.h"
+#include "core/shell/file_type_registration.h"
 
 namespace tarnel {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/save_server.h"
+#include "app/startup/save_server.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "core/text/errors.h"
 #include "fakes.h"
 #include "latin1.h"
 

@@ -1,4 +1,4 @@
-#include "core/server_file.h"
+#include "core/startup/server_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/server_file_text.h"
+#include "core/startup/server_file_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "app/server_link_request.h"
+#include "app/startup/server_link_request.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
-#include "core/errors.h"
+#include "core/text/errors.h"
 #include "fakes.h"
 #include "latin1.h"
 

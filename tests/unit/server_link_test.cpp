@@ -1,4 +1,4 @@
-#include "core/server_link.h"
+#include "core/startup/server_link.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "core/unicode.h"
+#include "core/text/unicode.h"
 #include "latin1.h"
 
 namespace tarnel {

@@ -1,4 +1,4 @@
-#include "app/server_query.h"
+#include "app/servers/server_query.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/query_protocol.h"
+#include "core/servers/query_protocol.h"
 #include "fake_query_network.h"
 #include "query_packets.h"
 

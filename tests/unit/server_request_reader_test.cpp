@@ -1,4 +1,4 @@
-#include "app/server_request_reader.h"
+#include "app/startup/server_request_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/server_file_text.h"
+#include "core/text/errors.h"
+#include "core/startup/server_file_text.h"
 #include "fakes.h"
 #include "latin1.h"
 

@@ -1,11 +1,11 @@
-#include "core/server_request.h"
+#include "core/startup/server_request.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/command_line.h"
+#include "core/startup/command_line.h"
 
 namespace tarnel {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/server_sweep.h"
+#include "app/servers/server_sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/summary_dialects.h"
+#include "core/servers/summary_dialects.h"
 #include "fake_query_port.h"
 #include "query_packets.h"
 

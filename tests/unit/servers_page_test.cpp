@@ -1,4 +1,4 @@
-#include "core/servers_page.h"
+#include "core/pages/servers_page.h"
 
 #include <gtest/gtest.h>
 

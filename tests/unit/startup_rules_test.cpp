@@ -1,4 +1,4 @@
-#include "core/startup_rules.h"
+#include "core/startup/startup_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "app/startup/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <variant>
 #include <vector>
 
-#include "app/file_type_registration.h"
-#include "app/settings_file.h"
-#include "core/errors.h"
+#include "app/shell/file_type_registration.h"
+#include "app/startup/settings_file.h"
+#include "core/text/errors.h"
 #include "fake_query_network.h"
 #include "fake_query_port.h"
 #include "fakes.h"

@@ -1,6 +1,6 @@
 // The statistics file's profile calls answered from its whole text: the counts land in one store
 // of the whole file under its lock, and a text it cannot keep goes to the system's calls as before.
-#include "app/statistics_profile.h"
+#include "app/stats/statistics_profile.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/launch_stats.h"
-#include "core/errors.h"
+#include "app/stats/launch_stats.h"
+#include "core/text/errors.h"
 #include "fakes.h"
 
 namespace tarnel {

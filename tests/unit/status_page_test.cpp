@@ -1,4 +1,4 @@
-#include "core/status_page.h"
+#include "core/pages/status_page.h"
 
 #include <gtest/gtest.h>
 

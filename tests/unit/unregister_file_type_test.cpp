@@ -1,12 +1,12 @@
-#include "app/file_type_unregistration.h"
+#include "app/shell/file_type_unregistration.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/file_type_registration.h"
-#include "core/errors.h"
+#include "app/shell/file_type_registration.h"
+#include "core/text/errors.h"
 #include "fakes.h"
 
 namespace tarnel {

@@ -1,13 +1,13 @@
-#include "app/utf8_profile.h"
+#include "app/stats/utf8_profile.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/launch_stats.h"
-#include "core/launch_count.h"
-#include "core/profile_text.h"
+#include "app/stats/launch_stats.h"
+#include "core/stats/launch_count.h"
+#include "core/stats/profile_text.h"
 #include "latin1.h"
 
 namespace tarnel {

@@ -1,6 +1,6 @@
 // Tests of writing Quake's scripts over the fake file system: where they go, the order of the file
 // steps, the key labels read back, and what a refused step leaves behind.
-#include "app/quake_scripts.h"
+#include "app/quake/quake_scripts.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "core/text/errors.h"
 #include "fakes.h"
 
 namespace tarnel {

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "core/unicode.h"
+#include "core/text/unicode.h"
 
 namespace tarnel {
 

@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include "core/errors.h"
-#include "core/lock_name.h"
+#include "core/text/errors.h"
+#include "core/text/lock_name.h"
 #include "platform/win32/owners.h"
 
 namespace tarnel {

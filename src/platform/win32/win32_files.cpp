@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/device_names.h"
-#include "core/errors.h"
+#include "core/startup/device_names.h"
+#include "core/text/errors.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/copy_lock_mutex.h"
 #include "platform/win32/owners.h"

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "core/errors.h"
+#include "core/text/errors.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/owners.h"
 #include "platform/win32/system_message.h"

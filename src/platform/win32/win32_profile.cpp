@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "core/errors.h"
+#include "core/text/errors.h"
 #include "platform/win32/copy_lock_mutex.h"
 
 namespace tarnel {

@@ -15,7 +15,7 @@
 #include <set>
 #include <vector>
 
-#include "core/ipv4_address.h"
+#include "core/servers/ipv4_address.h"
 #include "platform/win32/performance_clock.h"
 #include "platform/win32/winsock_calls.h"
 

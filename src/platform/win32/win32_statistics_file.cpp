@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
-#include "core/errors.h"
-#include "core/launch_count.h"
-#include "core/text.h"
+#include "core/text/errors.h"
+#include "core/stats/launch_count.h"
+#include "core/text/text.h"
 #include "platform/replace_file.h"
 #include "platform/win32/code_page.h"
 

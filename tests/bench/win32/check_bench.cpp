@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/check_server.h"
+#include "app/servers/check_server.h"
 #include "bench_clock.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_files.h"

@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <string>
 
-#include "app/find/find_servers.h"
+#include "app/servers/find_servers.h"
 #include "bench_clock.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_files.h"
-#include "core/masters_setting.h"
+#include "core/servers/masters_setting.h"
 #include "platform/win32/win32_query_port.h"
 #include "platform/win32/win32_profile.h"
 #include "platform/win32/win32_query_network.h"

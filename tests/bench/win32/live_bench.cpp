@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/check_server.h"
-#include "app/favourites_check.h"
+#include "app/servers/check_server.h"
+#include "app/servers/favourites_check.h"
 #include "bench_clock.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/win32_clock.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/favourites_page.h"
-#include "core/launch_count.h"
-#include "core/favourites_page.h"
+#include "app/pages/favourites_page.h"
+#include "core/stats/launch_count.h"
+#include "core/pages/favourites_page.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/program_file.h"
 #include "platform/win32/win32_clock.h"

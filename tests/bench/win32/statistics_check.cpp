@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/launch_count_batch.h"
-#include "app/launch_stats.h"
-#include "core/launch_count.h"
+#include "app/stats/launch_count_batch.h"
+#include "app/stats/launch_stats.h"
+#include "core/stats/launch_count.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_profile.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/step_marks.h"
+#include "app/quake/step_marks.h"
 
 namespace tarnel {
 

@@ -1,0 +1,39 @@
+// The find road: asks every master server of the settings at once for its list, asks each server
+// listed for its summary as soon as its master's list arrives, shows the progress in the status
+// window, writes the servers page beside the favourites page and opens it in the browser.
+#pragma once
+#include <string>
+
+#include "core/text/ansi_code_page.h"
+#include "platform/browser.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/profile.h"
+#include "platform/query_network.h"
+#include "platform/query_port.h"
+#include "platform/status_display.h"
+
+namespace tarnel {
+
+struct FindServices {
+    ServerPorts& ports;     // its lookups run all at once, off the caller's thread
+    QueryNetwork& network;  // for its clock
+    Files& files;
+    Browser& browser;
+    StatusDisplay& status;
+    Clock& clock;
+    Profile& profile;  // the masters setting, read only
+    const AnsiCodePage& codePage;
+};
+
+struct FindPlaces {
+    std::string serverDir;   // ends in a backslash; the page is written there
+    std::string programDir;  // ends in a backslash; the page's pictures are there
+};
+
+// Runs within `budgetMs` and returns what is left of it once the page is written and opened. The
+// page is written through a temporary file and replaces the earlier one only when complete; a
+// page that cannot be written throws IoError.
+unsigned FindServers(const FindPlaces& places, FindServices services, unsigned budgetMs);
+
+}  // namespace tarnel

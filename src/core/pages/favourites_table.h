@@ -1,0 +1,97 @@
+// The status page's table of every favourite: what each server of the server directory answered
+// to a check, or in words why it did not, with the line that sums it up.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/servers/query_protocol.h"
+#include "core/servers/query_result.h"
+#include "core/startup/server_file.h"
+#include "core/startup/server_link.h"
+
+namespace tarnel {
+
+// A check asks at most this many server files of the directory, the first ones found.
+inline constexpr std::size_t kMaxFavouritesAsked = 4096;
+
+enum class FavouriteState {
+    Answered,
+    NoAnswer,
+    PortClosed,
+    UnknownHost,
+    NotResolved,  // the name was still being looked up when the time was up
+    NetworkUnreachable,
+    NetworkFailed,
+    UnreadableReply,
+    BadPort,
+    UnreadableFile,
+    NotAsked,  // the time was up before its turn
+};
+
+struct FavouriteStatus {
+    FavouriteState state = FavouriteState::NotAsked;
+    ServerInfo server;    // with Answered
+    std::string dialect;  // with Answered
+    unsigned pingMs = 0;  // with Answered
+    // The answer came after a repeat and cannot tell which request it answers.
+    bool pingUnsure = false;
+};
+
+struct FavouriteRow {
+    std::string fileName;  // the server file's name in the server directory
+    ServerEntry entry;
+    FavouriteStatus status;
+    // "address:port" once known: rows naming one server share it, and count as one.
+    std::string server;
+};
+
+// The checked server's own query, told as a favourite's state.
+FavouriteState StateOf(QueryOutcome outcome);
+
+// "no answer", "port closed"...
+const char* StateWords(FavouriteState state);
+
+// The order of every table of servers: servers with players first, then the other servers that
+// answered, each by ping; then the rest in their order (for a stable sort).
+bool ListedBefore(const FavouriteStatus& a, const FavouriteStatus& b);
+
+void SortFavourites(std::vector<FavouriteRow>& rows);
+
+// For each row naming a server an earlier row names too, that earlier row, which holds the answer.
+std::vector<std::optional<std::size_t>> RowsHoldingAnswers(const std::vector<FavouriteRow>& rows);
+
+// "N of M servers answered, P players": each server (address and port) and its players once.
+std::string AnsweredLine(const std::vector<FavouriteRow>& rows);
+
+// "Favourites: N of M answered", for the status window while the check runs.
+std::string FavouritesProgress(std::size_t answered, std::size_t total);
+
+// Every line ends in CR LF; every text from a file or a server is HTML-escaped, and a server's
+// through the game text mapping first. Long texts are cut for the table.
+class FavouritesTableText {
+public:
+    // Both directories end in a backslash; the link pictures are expected in the program directory.
+    FavouritesTableText(std::string_view serverDir, std::string_view programDir,
+                        TextConversion ansiToUtf8);
+
+    // The summing-up line and the table of the rows in their order. `leftOut` server files were
+    // not asked at all. Rows that would take the text past `maxBytes` are left out, and the text
+    // says how many.
+    std::string Text(const std::vector<FavouriteRow>& rows, std::size_t leftOut,
+                     std::size_t maxBytes) const;
+
+private:
+    // The row numbered `number` (from 1); with `holder`, the row numbered `holderNumber` that
+    // holds its server's answer.
+    std::string Row(const FavouriteRow& row, std::size_t number, const FavouriteRow* holder,
+                    std::size_t holderNumber) const;
+
+    std::string serverDir_;   // escaped
+    std::string programDir_;  // escaped
+    TextConversion ansiToUtf8_;
+};
+
+}  // namespace tarnel

@@ -1,0 +1,264 @@
+// The servers page's text; see servers_page.h.
+#include "core/pages/servers_page.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/text/game_text.h"
+#include "core/servers/ipv4_address.h"
+#include "core/startup/server_link.h"
+#include "core/text/unicode.h"
+#include "core/pages/web_text.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+// Enough for any real name; a longer one would only widen the table past the screen.
+constexpr std::size_t kMaxShownText = 80;
+
+constexpr const char* kHeadBeforePicture =
+    R"(<!DOCTYPE HTML PUBLIC "-//IETF//DTD HTML//EN"><html><head><meta http-equiv="Content-Type" content="text/html; charset=utf-8"><meta name="GENERATOR" content="tarnel"><title>Quake servers</title><style>td{font-family:Arial,sans-serif;font-size:small;padding:1px 6px} th{font-family:Arial,sans-serif;font-size:small;color:#808080;text-align:left;padding:1px 6px}</style></head><body bgcolor="#000000" text="#FFFFFF" link="#FF0000" vlink="#800000" topmargin="0" leftmargin="0"><table border="0" cellpadding="0" cellspacing="0"><tr><td><img src="file://)";
+constexpr const char* kHeadAfterPicture =
+    R"(servers.GIF" width="395" height="67"></td></tr><tr><td>)";
+constexpr const char* kEnding = "</td></tr></table></body></html>";
+constexpr const char* kMastersOpening =
+    R"(<table border="0" cellspacing="2"><tr><th>Master server</th><th>Kind</th><th>Answer</th></tr>)";
+constexpr const char* kServersOpening =
+    R"(<table border="0" cellspacing="2"><tr><th></th><th>Host name</th><th>Address</th><th>Dialect</th><th>Map</th><th>Players</th><th>Ping</th><th>Saved</th></tr>)";
+
+struct MasterStateText {
+    MasterState state;
+    const char* words;
+};
+
+constexpr MasterStateText kMasterStateWords[] = {
+    {MasterState::Listed, "listed"},
+    {MasterState::NoAnswer, "no answer"},
+    {MasterState::Unreadable, "no list in its answer"},
+    {MasterState::UnknownHost, "unknown host"},
+    {MasterState::NameServiceDown, "name service out of reach"},
+    {MasterState::NotResolved, "name not resolved in time"},
+    {MasterState::PortClosed, "port closed"},
+    {MasterState::NetworkUnreachable, "network unreachable"},
+    {MasterState::Failed, "could not ask"},
+};
+
+const char* Words(MasterState state) {
+    for (const MasterStateText& known : kMasterStateWords) {
+        if (known.state == state) {
+            return known.words;
+        }
+    }
+    return "";
+}
+
+// Never inside a UTF-8 character.
+std::string Cut(std::string_view text) {
+    if (text.size() <= kMaxShownText) {
+        return std::string(text);
+    }
+    std::size_t end = kMaxShownText;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return std::string(text.substr(0, end)) + "...";
+}
+
+std::string FromServer(std::string_view text) {
+    return HtmlEscaped(Cut(ReadableGameText(text)));
+}
+
+std::string Cell(const std::string& escaped) {
+    return "<td>" + escaped + "</td>";
+}
+
+std::string Sentence(const std::string& escaped) {
+    return "<p><font face=\"Arial\" size=\"2\">" + escaped + "</font></p>" + kLineEnd;
+}
+
+std::string Plural(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+bool Answered(const FoundRow& row) {
+    return row.status.state == FavouriteState::Answered;
+}
+
+// What one master gave, and what of it was left out and why.
+std::string MasterAnswer(const MasterRow& row) {
+    const MasterCounts& c = row.counts;
+    if (row.state != MasterState::Listed) {
+        std::string text = Words(row.state);
+        if (c.unreadable > 0) {
+            text += " (" + Plural(c.unreadable, "unreadable packet", "unreadable packets") + ")";
+        }
+        if (c.capped) {
+            text += "; stopped reading after 64 KB";
+        }
+        return text;
+    }
+    std::string text = Plural(c.entries, "server listed", "servers listed") + ", " +
+                       std::to_string(c.added) + " new";
+    if (c.repeated > 0) {
+        text += ", " + std::to_string(c.repeated) + " listed already";
+    }
+    const struct {
+        std::size_t count;
+        const char* why;
+    } leftOut[] = {
+        {c.reserved, "at reserved, multicast or broadcast addresses"},
+        {c.local, "at loopback or private addresses from a public master"},
+        {c.badPort, "with port 0"},
+        {c.manyPorts, "past 16 ports on one address"},
+        {c.overLimit, "past 4096 servers in all"},
+    };
+    std::string reasons;
+    for (const auto& [count, why] : leftOut) {
+        if (count > 0) {
+            reasons += (reasons.empty() ? "" : ", ") + std::to_string(count) + " " + why;
+        }
+    }
+    if (!reasons.empty()) {
+        text += "; " + std::to_string(c.LeftOut()) + " left out: " + reasons;
+    }
+    if (c.cutBytes > 0) {
+        text += "; " + Plural(c.cutBytes, "byte", "bytes") + " making no whole entry";
+    }
+    if (c.unreadable > 0) {
+        text += "; " + Plural(c.unreadable, "unreadable packet", "unreadable packets");
+    }
+    if (c.capped) {
+        text += "; stopped reading after 64 KB";
+    }
+    return text;
+}
+
+std::string MasterLine(const MasterRow& row) {
+    std::string where = row.master.host + ":" + std::to_string(row.master.port);
+    if (!row.address.empty() && row.address != row.master.host) {
+        where += " (" + row.address + ")";
+    }
+    return "<tr>" + Cell(HtmlEscaped(where)) + Cell(MasterKindName(row.master.kind)) +
+           Cell(HtmlEscaped(MasterAnswer(row))) + "</tr>" + kLineEnd;
+}
+
+std::string ServerLine(const FoundRow& row, const std::string& programDir) {
+    const std::string ip = Ipv4Text(row.where.address);
+    const std::string port = std::to_string(row.where.port);
+    const std::string name = Answered(row) ? ReadableGameText(row.status.server.hostName) : "";
+    // Encoded, the links hold no character that HTML would take for markup.
+    const std::optional<std::string> check = ServerCheckLink(ip, port, name, SameText);
+    std::string links;
+    if (check) {
+        const std::string join =
+            "tarnel://connect/" + check->substr(std::string_view("tarnel://check/").size());
+        links = "<a href=\"" + join + R"("><img src="file://)" + programDir +
+                R"(join.gif" width="20" height="10" border="0" alt="join"></a> <a href=")" +
+                *check + R"("><img src="file://)" + programDir +
+                R"(info.gif" width="20" height="10" border="0" alt="check"></a>)";
+    }
+    std::string text = "<tr>" + Cell(links);
+    text += Cell(Answered(row) ? "<strong>" + FromServer(row.status.server.hostName) + "</strong>"
+                               : std::string());
+    text += Cell(ip + ":" + port);
+    if (Answered(row)) {
+        text += Cell(HtmlEscaped(row.status.dialect)) + Cell(FromServer(row.status.server.map)) +
+                Cell(std::to_string(row.status.server.players) + " / " +
+                     std::to_string(row.status.server.maxPlayers)) +
+                Cell(std::to_string(row.status.pingMs) + " ms");
+    } else {
+        text += Cell(MasterKindName(row.kind)) + R"(<td colspan="3"><font color="#808080">)" +
+                StateWords(row.status.state) + "</font></td>";
+    }
+    text += Cell(row.saved ? "saved" : "");
+    text += "</tr>";
+    text += kLineEnd;
+    return text;
+}
+
+}  // namespace
+
+std::string AskingMastersStatus(std::size_t masters) {
+    return "Asking " + Plural(masters, "master server", "master servers") + "..";
+}
+
+std::string FindProgress(std::size_t answered, std::size_t total) {
+    return "Servers: " + std::to_string(answered) + " of " + std::to_string(total) + " answered";
+}
+
+void SortFound(std::vector<FoundRow>& rows) {
+    std::stable_sort(rows.begin(), rows.end(), [](const FoundRow& a, const FoundRow& b) {
+        return ListedBefore(a.status, b.status);
+    });
+}
+
+std::string ServersPageText(const ServersPageInput& input, std::size_t maxBytes) {
+    const std::string programDir = FileAddressText(input.programDir);
+    std::string text = kHeadBeforePicture + programDir + kHeadAfterPicture + kLineEnd;
+
+    std::size_t listing = 0;
+    for (const MasterRow& row : input.masters) {
+        listing += row.state == MasterState::Listed ? 1 : 0;
+    }
+    std::size_t answered = 0;
+    long long players = 0;
+    for (const FoundRow& row : input.servers) {
+        if (Answered(row)) {
+            ++answered;
+            players += row.status.server.players;
+        }
+    }
+    text += Sentence(Plural(input.servers.size(), "server", "servers") + " from " +
+                     Plural(listing, "master", "masters") + ", " + std::to_string(answered) +
+                     " answered, " + Plural(std::size_t(players), "player", "players"));
+
+    if (input.masters.empty()) {
+        text += Sentence(HtmlEscaped(std::string("No master server is set: the section [") +
+                                     kMastersSection + "] of " + "tarnel.ini names none."));
+    } else {
+        text += kMastersOpening;
+        text += kLineEnd;
+        for (const MasterRow& row : input.masters) {
+            text += MasterLine(row);
+        }
+        text += "</table>";
+        text += kLineEnd;
+    }
+    for (const std::string& entry : input.malformed) {
+        text += Sentence("Left out of the settings, not a master or game name: " +
+                         HtmlEscaped(Cut(entry)));
+    }
+
+    text += kServersOpening;
+    text += kLineEnd;
+    const std::string ending =
+        std::string("</table>") + kLineEnd +
+        Sentence("<a href=\"" + std::string(kFindLink) + "\">Find more servers</a>") +
+        Sentence(HtmlEscaped(std::string(input.date) + " " + std::string(input.time))) + kEnding +
+        kLineEnd;
+    // Room for the ending and the sentence that says what was cut.
+    const std::size_t reserve = ending.size() + 200;
+    std::size_t shown = 0;
+    for (const FoundRow& row : input.servers) {
+        std::string line = ServerLine(row, programDir);
+        if (text.size() + line.size() + reserve > maxBytes) {
+            break;
+        }
+        text += line;
+        ++shown;
+    }
+    if (shown < input.servers.size()) {
+        text += "</table>";
+        text += kLineEnd;
+        text += Sentence(std::to_string(input.servers.size() - shown) +
+                         " more servers are not shown: the page would have grown too large.");
+        text += ending.substr(std::string_view("</table>\r\n").size());
+    } else {
+        text += ending;
+    }
+    return text;
+}
+
+}  // namespace tarnel
