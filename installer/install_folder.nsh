@@ -1,5 +1,5 @@
 ; Where the setup may write: a folder that is missing or empty, or the folder of this user's Tarnel
-; install (the one the uninstall entry names, with its record). Into any other folder it installs a
+; install (the one the uninstall entry names, with its record, or the previous release's). Into any other folder it installs a
 ; "Tarnel" subfolder, unless the folder holds files of the names the setup writes: those may be the
 ; user's (an unpacked portable copy, say), and the setup refuses rather than take them.
 
@@ -12,8 +12,9 @@ Var RefusalText
 !macroend
 
 ; Replaces the folder on the stack by what it is: "" (missing or empty), "ours" (this user's
-; install), "names" (it holds a file or folder of a name the setup writes, or is a file) or
-; "other".
+; install), "previous" (this user's install by the previous release, which kept no record: its
+; entry names the folder and its uninstaller, which is there), "names" (it holds a file or folder
+; of a name the setup writes, or is a file) or "other".
 Function FolderKind
   Exch $R0
   Push $R1
@@ -23,6 +24,13 @@ Function FolderKind
   ${If} $R1 == $R0
   ${AndIf} $R2 != ""
     StrCpy $R1 "ours"
+  ${ElseIf} $R1 == $R0
+  ${AndIf} ${FileExists} "$R0\${UNINSTALLER}"
+    ReadRegStr $R2 HKCU "${UNINSTALL_KEY}" "UninstallString"
+    StrCpy $R1 "names"
+    ${If} $R2 == '"$R0\${UNINSTALLER}"'
+      StrCpy $R1 "previous"
+    ${EndIf}
   ${ElseIf} ${FileExists} "$R0\*.*"
     StrCpy $R1 ""
     FindFirst $R2 $R1 "$R0\*.*"
@@ -66,6 +74,7 @@ Function ChooseInstallFolder
     Pop $R0
     ${If} $R0 != ""
     ${AndIf} $R0 != "ours"
+    ${AndIf} $R0 != "previous"
       StrCpy $RefusalText "$R1 already holds files that this setup did not write.$\r$\n$\r$\n\
           Choose an empty folder; nothing was installed."
       StrCpy $R0 ${EXIT_FOLDER_TAKEN}
@@ -78,6 +87,7 @@ Function ChooseInstallFolder
   ${EndIf}
   ${If} $R0 == ""
   ${OrIf} $R0 == "ours"
+  ${OrIf} $R0 == "previous"
     ; One install per user: another folder whose install is still there stays the one listed.
     ReadRegStr $R0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
     ${If} $R0 != ""

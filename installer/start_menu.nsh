@@ -69,6 +69,15 @@ Function un.ShortcutTarget
   Exch $R0
 FunctionEnd
 
+; A shortcut of the group, itself: never a file that a link in its place leads to.
+!macro RemoveShortcut NAME
+  Push "$SMPROGRAMS\${GROUP}"
+  Push "${NAME}"
+  Push "any"
+  Call un.DeleteOwnItem
+  Pop $0
+!macroend
+
 ; The program's, the finder's and the web shortcut go when they point into this installation; the
 ; favourites page's (which points at the user's server directory) goes with them, as part of the
 ; program's group; the group goes when nothing else is left in it. A group made by another copy of
@@ -79,17 +88,17 @@ Function un.RemoveProgramShortcuts
   StrCpy $1 "no"
   !insertmacro ShortcutTarget "$SMPROGRAMS\${GROUP}\${PROGRAM_ITEM}.lnk" $0
   ${If} $0 == "$INSTDIR\tarnel.exe"
-    Delete "$SMPROGRAMS\${GROUP}\${PROGRAM_ITEM}.lnk"
+    !insertmacro RemoveShortcut "${PROGRAM_ITEM}.lnk"
     StrCpy $1 "yes"
   ${EndIf}
   !insertmacro ShortcutTarget "$SMPROGRAMS\${GROUP}\${FIND_ITEM}.lnk" $0
   ${If} $0 == "$INSTDIR\tarnel.exe"
-    Delete "$SMPROGRAMS\${GROUP}\${FIND_ITEM}.lnk"
+    !insertmacro RemoveShortcut "${FIND_ITEM}.lnk"
     StrCpy $1 "yes"
   ${EndIf}
   !insertmacro ShortcutTarget "$SMPROGRAMS\${GROUP}\${WEB_ITEM}.lnk" $0
   ${If} $0 == "$INSTDIR\Tarnel.url"
-    Delete "$SMPROGRAMS\${GROUP}\${WEB_ITEM}.lnk"
+    !insertmacro RemoveShortcut "${WEB_ITEM}.lnk"
     StrCpy $1 "yes"
   ${EndIf}
   ${If} $1 == "yes"
@@ -98,10 +107,14 @@ Function un.RemoveProgramShortcuts
     IntOp $1 0 - $1
     StrCpy $1 $0 "" $1
     ${If} $1 == "${FAVOURITES_PAGE}"
-      Delete "$SMPROGRAMS\${GROUP}\${FAVOURITES_ITEM}.lnk"
+      !insertmacro RemoveShortcut "${FAVOURITES_ITEM}.lnk"
     ${EndIf}
   ${EndIf}
-  RMDir "$SMPROGRAMS\${GROUP}"
+  Push "$SMPROGRAMS"
+  Push "${GROUP}"
+  Push "folder"
+  Call un.DeleteOwnItem
+  Pop $0
   Pop $1
   Pop $0
 FunctionEnd

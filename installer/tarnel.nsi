@@ -38,6 +38,7 @@ SetCompressor /SOLID lzma
 !define EXIT_PROGRAM_RUNNING 4
 !define EXIT_NOT_WRITTEN 5
 !define EXIT_INSTALLED_ELSEWHERE 6
+!define EXIT_KEPT_FILES 7
 
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
@@ -51,47 +52,13 @@ SetCompressor /SOLID lzma
   Abort
 !macroend
 
-; Puts TEXT into OUT with each character that cmd reads as its own outside quotes escaped by ^.
-!macro CmdEscaped TEXT OUT
-  Push "${TEXT}"
-  Call CmdEscaped
-  Pop ${OUT}
-!macroend
-
-Function CmdEscaped
-  Exch $R0
-  Push $R1
-  Push $R2
-  Push $R3
-  StrCpy $R1 ""
-  StrCpy $R2 0
-  ${Do}
-    StrCpy $R3 $R0 1 $R2
-    ${If} $R3 == ""
-      ${ExitDo}
-    ${EndIf}
-    ${If} $R3 == "&"
-    ${OrIf} $R3 == "|"
-    ${OrIf} $R3 == "<"
-    ${OrIf} $R3 == ">"
-    ${OrIf} $R3 == "^"
-      StrCpy $R1 "$R1^"
-    ${EndIf}
-    StrCpy $R1 "$R1$R3"
-    IntOp $R2 $R2 + 1
-  ${Loop}
-  StrCpy $R0 $R1
-  Pop $R3
-  Pop $R2
-  Pop $R1
-  Exch $R0
-FunctionEnd
-
+!include "own_items.nsh"
 !include "install_record.nsh"
 !include "program_files.nsh"
 !include "install_folder.nsh"
 !include "running_program.nsh"
 !include "start_menu.nsh"
+!include "quiet_uninstall.nsh"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${SETUP}"
@@ -146,29 +113,27 @@ Function LeaveDirectoryPage
   ${EndIf}
 FunctionEnd
 
-; The quiet uninstall command is for callers that wait for it (package managers, scripts). Run
-; bare, the uninstaller copies itself to the temporary folder, starts the copy and ends at once;
-; so the command makes that copy itself and runs it in the foreground (_?= names the folder and
-; keeps the copy from copying itself again), through cmd, which waits for it and hands on its exit
-; code. Outside the quotes cmd reads & | < > ^ as its own: those are escaped.
+; The entry names the uninstaller that is in place: the setup writes it before the entry.
 !macro WriteEntry
-  !insertmacro CmdEscaped "$INSTDIR" $0
-  StrCpy $1 "%TEMP%\${PRODUCT}-${UNINSTALLER}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\tarnel.exe"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" \
-      '"$SYSDIR\cmd.exe" /d /s /c "copy /y "$INSTDIR\${UNINSTALLER}" "$1" >nul && "$1" /S _?=$0"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '${QUIET_UNINSTALL}'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 !macroend
 
+; Set while a new install has written nothing that its entry lists: a stop then takes back what
+; the setup made, and leaves the machine as it was.
+Var UndoOnFailure
+
 ; Nothing is written before the folder and the program are checked (a silent setup has no pages,
-; so the checks run here again). Then the entry comes first, so that whatever the setup writes is
-; listed and can be uninstalled even when the setup stops half-way; the version comes last, once
-; the new files are in place.
+; so the checks run here again). The uninstaller comes first and the entry right after it, so that
+; from then on whatever the setup writes is listed and its uninstaller works, even when the setup
+; stops half-way; each file goes in under a temporary name and is renamed into place once whole.
+; The version comes last, once the new files are in place.
 Section "Tarnel"
   Call ChooseInstallFolder
   Pop $0
@@ -181,12 +146,17 @@ Section "Tarnel"
     !insertmacro Refuse ${EXIT_PROGRAM_RUNNING} "Tarnel is running from $INSTDIR; nothing was installed."
   ${EndIf}
 
-  ; An entry whose install is gone (its folder deleted by hand) is not carried over.
-  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
-  ${If} $0 != "$INSTDIR"
+  Push $INSTDIR
+  Call FolderKind
+  Pop $InstallKind
+  ${If} $InstallKind == "ours"
+    StrCpy $InstallKind "recorded"
+  ${ElseIf} $InstallKind != "previous"
+    ; An entry whose install is gone (its folder deleted by hand) is not carried over.
+    StrCpy $InstallKind "new"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    StrCpy $UndoOnFailure "yes"
   ${EndIf}
-  !insertmacro WriteEntry
 
   Push $INSTDIR
   Call MakeFolder
@@ -194,15 +164,15 @@ Section "Tarnel"
   ${If} $0 != ""
     !insertmacro Refuse ${EXIT_NOT_WRITTEN} "The folder $0 could not be made."
   ${EndIf}
-  SetOutPath "$INSTDIR"
+  Call MakeStagingFolder
   SetOverwrite try
+  !insertmacro PlaceFile "${UNINSTALLER}" StageUninstaller
+  !insertmacro WriteEntry
+  StrCpy $UndoOnFailure ""
   !insertmacro ForEachProgramFile InstallFile
-  ClearErrors
-  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
-  ${If} ${Errors}
-    !insertmacro Refuse ${EXIT_NOT_WRITTEN} "$INSTDIR\${UNINSTALLER} could not be written."
-  ${EndIf}
-  !insertmacro RecordFile "${UNINSTALLER}"
+  ; The shortcuts start the program in its folder, and the staging folder is nobody's current one.
+  SetOutPath "$INSTDIR"
+  Call RemoveStagingFolder
 
   ; The file type and the scheme come from the program's own table, naming the installed program.
   !insertmacro RunProgram "/register" $0
@@ -215,10 +185,48 @@ Section "Tarnel"
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+
+  ${If} $KeptFiles != ""
+    SetErrorLevel ${EXIT_KEPT_FILES}
+    MessageBox MB_OK|MB_ICONINFORMATION "Tarnel ${VERSION} is installed. These files of the install \
+        folder changed since the setup wrote them and were kept as they are:$\r$\n$\r$\n$KeptFiles" /SD IDOK
+  ${EndIf}
 SectionEnd
 
-; The uninstaller checks that the program is closed before anything changes.
+; A setup that stops (a refusal, a full disk, a file it cannot write) leaves no staged file; a
+; new install stopped before its entry takes back its uninstaller, its folders and its record.
+Function .onInstFailed
+  SetOutPath "$TEMP"
+  Call RemoveStagingFolder
+  ${If} $UndoOnFailure == "yes"
+    ReadRegStr $0 HKCU "${FILES_KEY}" "${UNINSTALLER}"
+    Push $INSTDIR
+    Push "${UNINSTALLER}"
+    Push $0
+    Call DeleteOwnItem
+    Pop $0
+    Call MadeFolderLevels
+    Call RemoveMadeFolders
+    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    DeleteRegKey /ifempty HKCU "${UNINSTALL_LIST}"
+  ${EndIf}
+  ; NSIS's own stop (a write that failed part-way) sets no code of ours.
+  GetErrorLevel $0
+  ${If} $0 = -1
+    SetErrorLevel ${EXIT_NOT_WRITTEN}
+  ${EndIf}
+FunctionEnd
+
+; The uninstaller checks that the program is closed before anything changes. Started to finish
+; an uninstall that ran in place, it only does that.
 Function un.onInit
+  ClearErrors
+  ${GetOptions} $CMDLINE "${AFTER_OPTION}" $0
+  ${IfNot} ${Errors}
+    Call un.FinishInPlaceUninstall
+    SetErrorLevel 0
+    Quit
+  ${EndIf}
   Call un.AskToCloseProgram
   Pop $0
   ${If} $0 != "closed"
@@ -230,8 +238,8 @@ FunctionEnd
 ; The registration goes first, while the program is there to tell what is still its own; the
 ; uninstall entry goes last, so that an uninstall cut short can be started again. The server
 ; directory, tarnel.ini, tnstat.ini and Quake's scripts are the user's and stay; so does any file
-; in the program folder that the record does not list or that changed since, and with it the
-; folder.
+; in the program folder that is not of the setup's names or that changed since, and with it the
+; folder. The record counts only for the folder its entry names.
 Section "Uninstall"
   !insertmacro RunProgram "/unregister" $0
   ${If} $0 != "0"
@@ -239,10 +247,30 @@ Section "Uninstall"
   ${EndIf}
 
   Call un.RemoveProgramShortcuts
-  Call un.RemoveRecordedFiles
-  Call un.RemoveRecordedFolders
+
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != $INSTDIR
+    DetailPrint "The uninstall entry names another folder; nothing of $INSTDIR was removed."
+    Return
+  ${EndIf}
+  !insertmacro ForEachProgramFile RemoveRecordedFile
+  Call un.MadeFolderLevels
+  Pop $1
+  ${If} $EXEDIR == $INSTDIR
+    ReadRegStr $0 HKCU "${FILES_KEY}" "${UNINSTALLER}"
+  ${Else}
+    !insertmacro RemoveRecordedFile "${UNINSTALLER}"
+    Push $1
+    Call un.RemoveMadeFolders
+  ${EndIf}
 
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   ; The setup made the list's key when this user had no other entry.
   DeleteRegKey /ifempty HKCU "${UNINSTALL_LIST}"
+
+  ${If} $EXEDIR == $INSTDIR
+    Push $0
+    Push $1
+    Call un.HandOverToTemporaryCopy
+  ${EndIf}
 SectionEnd

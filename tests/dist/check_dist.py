@@ -43,13 +43,21 @@ def pe_machine(path):
 
 
 def unpacked_setup(setup):
-    """The files the setup installs, as 7-Zip unpacks them (its own plug-ins and the uninstaller,
-    which the setup writes itself, left out)."""
+    """The files the setup installs, by name, as 7-Zip unpacks them (its own plug-ins and the
+    uninstaller, which the setup writes itself, left out). The setup writes each file into a
+    folder it makes for the run and renames it into the install folder: 7-Zip names that folder
+    after the variable that holds it."""
     with tempfile.TemporaryDirectory() as out:
         subprocess.run(["7z", "x", "-y", "-o" + out, setup], check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
-        return {name: data for name, data in folder_files(out).items()
-                if not name.startswith("$PLUGINSDIR") and name != "uninstall.exe"}
+        files = {}
+        for path, data in folder_files(out).items():
+            name = os.path.basename(path)
+            if path.startswith("$PLUGINSDIR") or name == "uninstall.exe":
+                continue
+            assert name not in files, "%s packed twice" % name
+            files[name] = data
+        return files
 
 
 class Distribution(unittest.TestCase):
