@@ -1,7 +1,8 @@
 ; Where the setup may write: a folder that is missing or empty, or the folder of this user's Tarnel
-; install (the one the uninstall entry names, with its record, or the previous release's). Into any other folder it installs a
-; "Tarnel" subfolder, unless the folder holds files of the names the setup writes: those may be the
-; user's (an unpacked portable copy, say), and the setup refuses rather than take them.
+; install (the one the uninstall entry names, with its record, or the previous release's). Into any
+; other folder it installs a "Tarnel" subfolder, unless the folder holds files of the names the
+; setup writes: those may be the user's (an unpacked portable copy, say), and the setup refuses
+; rather than take them.
 
 Var RefusalText
 

@@ -132,8 +132,8 @@ Var UndoOnFailure
 ; Nothing is written before the folder and the program are checked (a silent setup has no pages,
 ; so the checks run here again). The uninstaller comes first and the entry right after it, so that
 ; from then on whatever the setup writes is listed and its uninstaller works, even when the setup
-; stops half-way; each file goes in under a temporary name and is renamed into place once whole.
-; The version comes last, once the new files are in place.
+; stops half-way; each file is written whole into the staging folder and renamed into place. The
+; version comes last, once the new files are in place.
 Section "Tarnel"
   Call ChooseInstallFolder
   Pop $0

@@ -37,6 +37,12 @@ VALID_SERVER = b"Deathmatch\r\n127.0.0.1\r\n26000\r\n"
 # The setup's exit codes, as the README lists them.
 FOLDER_TAKEN = 3
 PROGRAM_RUNNING = 4
+NOT_WRITTEN = 5
+KEPT_FILES = 7
+FILES_KEY = TARNEL_UNINSTALL_KEY + "\\Files"
+FOLDERS_KEY = TARNEL_UNINSTALL_KEY + "\\Folders"
+# The switch that marks the uninstaller's temporary copy finishing an in-place uninstall.
+FINISHING_COPY = "/AFTER="
 SHORTCUTS = ["Find Quake Servers.lnk", "Tarnel v2.0.lnk"]
 # Folders of the table below that the setup may make, removed before and after each case.
 MADE_ROOTS = ["C:\\tn\\Games", "C:\\Games\u4e2d", "C:\\A",
@@ -51,6 +57,47 @@ def user_folder(*parts):
 def default_folder():
     """The setup's default folder; asked only once the prefix exists, never when cases are listed."""
     return user_folder("AppData", "Local", "Programs", "Tarnel")
+
+
+def signed32(value):
+    value &= 0xFFFFFFFF
+    return value - (1 << 32) if value & 0x80000000 else value
+
+
+def stamp(path):
+    """A file's stamp as the setup records it: size, last-write time (FILETIME) high and low."""
+    st = os.stat(path)
+    filetime = st.st_mtime_ns // 100 + 116444736000000000
+    return "%d:%d:%d" % (signed32(st.st_size), signed32(filetime >> 32), signed32(filetime))
+
+
+def import_values(key, values):
+    """Writes string values (or DWORDs, given as int) under a key through regedit, any names."""
+    def quoted(text):
+        return '"%s"' % text.replace("\\", "\\\\").replace('"', '\\"')
+    lines = ["Windows Registry Editor Version 5.00", "", "[%s]" % key]
+    for name, data in values.items():
+        lines.append("%s=%s" % (quoted(name), "dword:%08x" % data if isinstance(data, int)
+                                else quoted(data)))
+    with tempfile.TemporaryDirectory(dir=DRIVE_C) as folder:
+        path = os.path.join(folder, "values.reg")
+        with open(path, "wb") as f:
+            f.write(("\r\n".join(lines) + "\r\n").encode("utf-16"))
+        if run_wine(["regedit", "/S", win_path(path)], timeout=60, log="setup.reg.log") != 0:
+            raise AssertionError("regedit failed")
+
+
+def finishing_copies():
+    """The uninstaller's temporary copies that still run, finishing an in-place uninstall."""
+    running = []
+    for cmdline in glob.glob("/proc/[0-9]*/cmdline"):
+        try:
+            with open(cmdline, "rb") as f:
+                if FINISHING_COPY.encode() in f.read():
+                    running.append(cmdline)
+        except OSError:
+            pass
+    return running
 
 
 def reg_text(data):
@@ -146,6 +193,9 @@ class SetupCase(Case):
         for folder in [default_folder(), start_menu_group()] + \
                 [host_path(root) for root in MADE_ROOTS] + glob.glob(user_folder("Temp", "~nsu*")):
             shutil.rmtree(folder, ignore_errors=True)
+        # The uninstaller's copies that finished an in-place uninstall.
+        for copy in glob.glob(user_folder("Temp", "ns*.tmp")):
+            os.remove(copy)
 
     # Setup and uninstaller
 
@@ -165,11 +215,26 @@ class SetupCase(Case):
 
     def uninstall(self, expect=0):
         """Runs the entry's quiet uninstall command and waits for it, as a package manager does:
-        when it returns, the uninstall is over."""
+        when it returns, the entry and the program are gone; then waits for the uninstaller's
+        temporary copy, which removes the uninstaller's own file and the emptied folders."""
         command = reg_text(self.entry()['"QuietUninstallString"'])
         self.assertEqual(self.run_line(command), expect)
         if expect == 0:
             self.assertEqual(self.entry(), {}, "the entry goes before the command returns")
+        wait_until(lambda: not finishing_copies(), timeout=60,
+                   what="the uninstaller's temporary copy to end")
+
+    def record(self):
+        """The install record's files: {name: stamp}."""
+        return {reg_text(name): reg_text(data)
+                for name, data in export(FILES_KEY).get(FILES_KEY.lower(), {}).items()}
+
+    def as_older_version(self, folder, name, data):
+        """Puts an older version's file in the install folder, recorded as the older setup did."""
+        path = os.path.join(folder, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        import_values(FILES_KEY, {name: stamp(path)})
 
     def installed_program(self, folder):
         return win_path(os.path.join(folder, "tarnel.exe"))
@@ -230,6 +295,11 @@ class SetupAndUninstaller(SetupCase):
             '"NoModify"': "dword:00000001",
             '"NoRepair"': "dword:00000001",
         })
+        # The uninstaller in place, its folder after _?= as NSIS takes it: whole, unquoted.
+        self.assertEqual(reg_text(entry['"QuietUninstallString"']), '"%s\\uninstall.exe" /S _?=%s'
+                         % (win_path(default_folder()), win_path(default_folder())))
+        self.assertEqual(self.record(), {name: stamp(os.path.join(default_folder(), name))
+                                         for name in folder_files(default_folder())})
         size_kb = int(entry['"EstimatedSize"'].split(":")[1], 16)
         installed = sum(len(d) for d in folder_files(default_folder()).values())
         self.assertLessEqual(abs(size_kb - installed // 1024), 1)
@@ -287,8 +357,7 @@ class SetupAndUninstaller(SetupCase):
         servers = folder_files(host_path(servers_win))
         self.assertEqual(sorted(servers), ["dm.tn", "favourites.html"])
         # An older program's picture, which the second setup replaces.
-        with open(os.path.join(folder, "servers.GIF"), "wb") as f:
-            f.write(b"old")
+        self.as_older_version(folder, "servers.GIF", b"old")
 
         self.install()
         self.assertFalse(os.path.exists(default_folder()))
@@ -398,11 +467,15 @@ class WhileTheProgramRuns(SetupCase):
         s = self.s
         self.install()
         folder = default_folder()
-        # An older install: its version and one of its pictures, which an update replaces.
+        # An older install: its version and one of its pictures, which an update replaces; for
+        # the uninstall, the user's own picture in its place, which the uninstaller keeps.
         run_wine(["reg", "add", TARNEL_UNINSTALL_KEY, "/v", "DisplayVersion", "/d", "1.9", "/f"],
                  log="setup.reg.log")
-        with open(os.path.join(folder, "servers.GIF"), "wb") as f:
-            f.write(b"old")
+        if action == "uninstall":
+            with open(os.path.join(folder, "servers.GIF"), "wb") as f:
+                f.write(b"old")
+        else:
+            self.as_older_version(folder, "servers.GIF", b"old")
         installed = folder_files(folder)
         entry = self.entry()
         group = sorted(os.listdir(start_menu_group()))
