@@ -35,10 +35,11 @@ Function PlanFile
   ClearErrors
   ReadRegStr $R2 HKCU "${FILES_KEY}" $R0
   ${If} $R1 == "missing"
-    StrCpy $R0 "new"
     ; A name that leads elsewhere (a link the system follows) is there all the same.
     ${If} ${FileExists} "$INSTDIR\$R0"
       StrCpy $R0 "keep"
+    ${Else}
+      StrCpy $R0 "new"
     ${EndIf}
   ${ElseIf} $R1 == "link"
   ${OrIf} $R1 == "folder"
