@@ -46,6 +46,7 @@ class RecordAndLinks(SetupCase):
             "outside": host_path("C:\\tn\\notes.txt"),
         }
         write(victims["notes"], b"my notes")
+        self.addCleanup(os.remove, victims["notes"])
         write(victims["outside"], b"other notes")
         if not os.path.exists(victims["win.ini"]):
             write(victims["win.ini"], b"[windows]\r\n")
@@ -60,6 +61,7 @@ class RecordAndLinks(SetupCase):
         made = len(export(FOLDERS_KEY, must_exist=True)[FOLDERS_KEY.lower()])
         for number, path in enumerate(empty, made + 1):
             os.makedirs(path)
+            self.addCleanup(shutil.rmtree, path, ignore_errors=True)
             import_values(FOLDERS_KEY, {str(number): win_path(path)})
 
         self.uninstall()
