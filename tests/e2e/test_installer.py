@@ -3,6 +3,7 @@ machine runs no 32-bit code): installed silently for the current user, the progr
 installed folder, then removed by its uninstaller, which leaves the registry as it found it and
 keeps the user's data."""
 
+import contextlib
 import getpass
 import glob
 import os
@@ -193,6 +194,10 @@ class SetupCase(Case):
         for folder in [default_folder(), start_menu_group()] + \
                 [host_path(root) for root in MADE_ROOTS] + glob.glob(user_folder("Temp", "~nsu*")):
             shutil.rmtree(folder, ignore_errors=True)
+        # The user's folder of programs, which the setup makes when Tarnel is the first there and
+        # which a case that kept files in the install folder leaves.
+        with contextlib.suppress(OSError):
+            os.rmdir(os.path.dirname(default_folder()))
         # The uninstaller's copies that finished an in-place uninstall.
         for copy in glob.glob(user_folder("Temp", "ns*.tmp")):
             os.remove(copy)
