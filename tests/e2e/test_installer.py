@@ -198,9 +198,13 @@ class SetupCase(Case):
         # which a case that kept files in the install folder leaves.
         with contextlib.suppress(OSError):
             os.rmdir(os.path.dirname(default_folder()))
-        # The uninstaller's copies that finished an in-place uninstall.
-        for copy in glob.glob(user_folder("Temp", "ns*.tmp")):
-            os.remove(copy)
+        # The uninstaller's copies that finished an in-place uninstall, and the plug-in folder of
+        # a setup that a case stopped.
+        for path in glob.glob(user_folder("Temp", "ns*.tmp")):
+            if os.path.isdir(path):
+                shutil.rmtree(path, ignore_errors=True)
+            else:
+                os.remove(path)
 
     # Setup and uninstaller
 

@@ -9,7 +9,7 @@ import shutil
 import subprocess
 
 from harness import host_path, log_file, win_path, wine_env
-from test_installer import (FOLDERS_KEY, FILES_KEY, KEPT_FILES, NOT_WRITTEN, PROGRAM_FOLDER,
+from test_installer import (FOLDERS_KEY, FILES_KEY, KEPT_FILES, NOT_WRITTEN, PROGRAM_FOLDER, SETUP,
                             TARNEL_UNINSTALL_KEY, VALID_SERVER, SetupCase, default_folder, export,
                             exports, import_values, reg_text, stamp, tarnel_differences,
                             user_folder)
@@ -18,6 +18,12 @@ from test_main_window import start_menu_group
 from check_dist import folder_files
 
 GAMES_WIN = "C:\\tn\\Games\\Tarnel"
+SETUP_WIN = win_path(SETUP)
+SETUP_IMAGE = os.path.basename(SETUP)
+# NSIS ends the caption with a blank.
+SETUP_CAPTION = "Tarnel 2.0 Setup "
+KEPT_BOX = ("Tarnel 2.0 is installed. These files of the install folder changed since the setup "
+            "wrote them and were kept as they are:\r\n\r\n%s\r\n")
 
 
 def write(path, data):
@@ -123,6 +129,30 @@ class Updates(SetupCase):
 
         self.uninstall()
         self.assertEqual(folder_files(folder), changed)
+
+    def setup_button(self, text):
+        window = self.s.driver("--image", SETUP_IMAGE, "wait-window", "--caption",
+                               SETUP_CAPTION)["window"]
+        [button] = [c for c in window["controls"] if c["text"] == text]
+        return button
+
+    def test_an_update_with_its_pages_names_the_kept_file_in_a_box(self):
+        s = self.s
+        folder = default_folder()
+        self.install()
+        write(os.path.join(folder, "info.gif"), b"my picture")
+
+        s.start(program=SETUP_WIN)
+        s.click(self.setup_button("&Install"))
+        box = s.driver("--image", SETUP_IMAGE, "msgbox", "--button", "OK", "--keep")
+        s.screenshot("setup-kept-files")
+        self.assertEqual(box["text"], KEPT_BOX % (win_path(folder) + "\\info.gif"))
+        s.driver("--image", SETUP_IMAGE, "msgbox", "--button", "OK")
+        # The finish page would start the program: not here.
+        s.click(self.setup_button("&Run Tarnel 2.0"))
+        s.click(self.setup_button("&Finish"))
+        self.assertEqual(s.wait_exit(), KEPT_FILES)
+        self.assertEqual(read(os.path.join(folder, "info.gif")), b"my picture")
 
     def test_the_previous_releases_install_is_updated_in_place(self):
         folder = host_path(GAMES_WIN)
