@@ -14,6 +14,9 @@
 !define SYNCHRONIZE 0x100000
 ; Long enough for any uninstall's last steps; the copy never waits on past it.
 !define WAIT_MS 60000
+!define SHARING_VIOLATION 32
+; Turns of 200 ms that a bare uninstaller's copy waits for the original to end.
+!define ORIGINAL_WAIT_TURNS 25
 
 ; Starts the uninstaller's temporary copy that finishes this in-place uninstall: STAMP (the
 ; uninstaller's recorded stamp) and LEVELS (the folders made, MadeFolderLevels) on the stack.
@@ -61,6 +64,34 @@ Function un.FinishInPlaceUninstall
   ${GetOptions} $CMDLINE "${FOLDERS_OPTION}" $R0
   Push $R0
   Call un.RemoveMadeFolders
+  Pop $R1
+  Pop $R0
+FunctionEnd
+
+; Started bare, the uninstaller runs as NSIS's temporary copy, which can start before the original
+; has ended and let go of its file (it holds it with read sharing only): waits until the file can
+; be opened for deleting, or is gone, or a few seconds have passed.
+Function un.WaitForTheOriginalToEnd
+  Push $R0
+  Push $R1
+  Push $R2
+  StrCpy $R2 0
+  ${Do}
+    System::Call 'kernel32::CreateFileW(w "$INSTDIR\${UNINSTALLER}", i ${DELETE_ACCESS}, i 7, p 0, \
+        i 3, i ${OPEN_AS_ITSELF}, p 0) p .R0 ?e'
+    Pop $R1
+    ${If} $R0 != -1
+      System::Call 'kernel32::CloseHandle(p R0)'
+      ${ExitDo}
+    ${EndIf}
+    IntOp $R2 $R2 + 1
+    ${If} $R1 <> ${SHARING_VIOLATION}
+    ${OrIf} $R2 > ${ORIGINAL_WAIT_TURNS}
+      ${ExitDo}
+    ${EndIf}
+    Sleep 200
+  ${Loop}
+  Pop $R2
   Pop $R1
   Pop $R0
 FunctionEnd

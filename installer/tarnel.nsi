@@ -259,6 +259,7 @@ Section "Uninstall"
   ${If} $EXEDIR == $INSTDIR
     ReadRegStr $0 HKCU "${FILES_KEY}" "${UNINSTALLER}"
   ${Else}
+    Call un.WaitForTheOriginalToEnd
     !insertmacro RemoveRecordedFile "${UNINSTALLER}"
     Push $1
     Call un.RemoveMadeFolders
