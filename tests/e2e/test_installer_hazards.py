@@ -13,7 +13,7 @@ from test_installer import (FOLDERS_KEY, FILES_KEY, KEPT_FILES, NOT_WRITTEN, PRO
                             TARNEL_UNINSTALL_KEY, VALID_SERVER, SetupCase, default_folder, export,
                             exports, import_values, reg_text, stamp, tarnel_differences,
                             user_folder)
-from test_main_window import start_menu_group
+from test_main_window import start_menu_group, wait_until
 
 from check_dist import folder_files
 
@@ -198,6 +198,16 @@ class QuietUninstall(SetupCase):
         self.assertFalse(os.path.exists(host_path("C:\\tn\\Games")), "the folders the setup made")
         self.assertFalse(os.path.exists(start_menu_group()))
         self.assertEqual(tarnel_differences(before, exports()), [])
+
+
+    def test_the_uninstaller_started_bare_removes_all_once_its_copy_ends(self):
+        folder_win = ODD_FOLDERS[0][1]
+        self.install(folder_win)
+        # NSIS's own road: the uninstaller starts its temporary copy and ends at once.
+        self.assertEqual(self.run_line('"%s\\uninstall.exe" /S' % folder_win), 0)
+        wait_until(lambda: not os.path.exists(host_path("C:\\tn\\Games")) and self.entry() == {},
+                   timeout=60, what="the uninstaller's copy to remove the install")
+        self.assertFalse(os.path.exists(start_menu_group()))
 
 
 def odd_folder_case(folder_win):
