@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/seen/friends.h"
 #include "core/text/ascii.h"
 #include "core/startup/device_names.h"
 #include "core/servers/ipv4_address.h"
@@ -276,6 +277,36 @@ std::optional<ServerLink> ParseServerLink(std::string_view address,
         }
         link.name = std::move(*name);
     }
+    return link;
+}
+
+std::optional<FriendLink> ParseFriendLink(std::string_view address) {
+    if (address.size() < kScheme.size() ||
+        !EqualAsciiNoCase(address.substr(0, kScheme.size()), kScheme)) {
+        return std::nullopt;
+    }
+    std::string_view rest = address.substr(kScheme.size());
+    const std::size_t verbEnd = rest.find('/');
+    if (verbEnd == std::string_view::npos) {
+        return std::nullopt;
+    }
+    FriendLink link;
+    const std::string_view verb = rest.substr(0, verbEnd);
+    if (EqualAsciiNoCase(verb, "unfriend")) {
+        link.add = false;
+    } else if (!EqualAsciiNoCase(verb, "friend")) {
+        return std::nullopt;
+    }
+    rest.remove_prefix(verbEnd + 1);
+    if (!rest.empty() && rest.back() == '/') {
+        rest.remove_suffix(1);
+    }
+    const std::optional<std::string> decoded = PercentDecoded(rest);
+    std::optional<std::string> name = decoded ? AcceptableFriendName(*decoded) : std::nullopt;
+    if (!name) {
+        return std::nullopt;
+    }
+    link.name = std::move(*name);
     return link;
 }
 

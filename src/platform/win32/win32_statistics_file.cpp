@@ -8,26 +8,13 @@
 #include "core/stats/launch_count.h"
 #include "core/text/text.h"
 #include "platform/replace_file.h"
-#include "platform/win32/code_page.h"
+#include "platform/win32/windows_directory.h"
 
 namespace tarnel {
 
 namespace {
 
 constexpr std::uint32_t kFileNotFound = ERROR_FILE_NOT_FOUND;
-
-// The profile calls put a bare file name here.
-std::string WindowsDirectory() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const UINT got = GetWindowsDirectoryW(&path[0], UINT(path.size()));
-        if (got < path.size()) {
-            path.resize(got);
-            return Utf8(path);
-        }
-        path.resize(got);
-    }
-}
 
 }  // namespace
 
