@@ -24,7 +24,8 @@ constexpr const char* kBar =
 // Kept small and plain: every row's search text is made once, so that a keystroke costs one
 // substring search per row and a change of "hidden" only where a row's fate changed.
 constexpr const char* kScript = R"JS(<script>
-(function () {
+// The bar stands above the tables it works on: it starts once the page is read.
+document.addEventListener('DOMContentLoaded', function () {
   var tables = document.querySelectorAll('table.servers');
   if (!tables.length) return;
   var form = document.getElementById('filter');
@@ -106,11 +107,12 @@ constexpr const char* kScript = R"JS(<script>
       (players === 1 ? ' player' : ' players') + ' shown';
   };
 
+  // Numbers by their value; an empty cell (no ping, no map) last whichever the direction.
   var cellValue = function (r, column) {
     var cell = r.tr.cells[column];
     var text = cell ? cell.textContent.trim() : '';
     var x = parseFloat(text);
-    return isNaN(x) ? text.toLowerCase() : x;
+    return text === '' ? null : isNaN(x) ? text.toLowerCase() : x;
   };
   var arrange = function () {
     tables.forEach(function (table) {
@@ -118,6 +120,10 @@ constexpr const char* kScript = R"JS(<script>
       own.sort(function (a, b) {
         if (sort.column >= 0) {
           var x = cellValue(a, sort.column), y = cellValue(b, sort.column);
+          if (x === null || y === null) {
+            if (x !== y) return x === null ? 1 : -1;
+            return a.order - b.order;
+          }
           if (typeof x !== typeof y) { x = String(x); y = String(y); }
           if (x < y) return sort.down ? 1 : -1;
           if (x > y) return sort.down ? -1 : 1;
@@ -147,7 +153,7 @@ constexpr const char* kScript = R"JS(<script>
   window.addEventListener('hashchange', function () { read(); apply(); arrange(); });
   read(); apply(); arrange();
   form.hidden = false;
-})();
+});
 </script>)JS";
 
 }  // namespace
