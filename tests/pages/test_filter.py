@@ -59,7 +59,7 @@ CASES = [
 class FilterBar(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.path = os.path.join(WORK, "filter-cases.html")
+        cls.path = os.path.abspath(os.path.join(WORK, "filter-cases.html"))
         with open(cls.path, "w", encoding="utf-8", newline="") as f:
             f.write(page(TOOL, SERVERS))
         cls.browser = chromium_driver()
@@ -130,7 +130,7 @@ class FilterBar(unittest.TestCase):
 class WithoutScript(unittest.TestCase):
     def test_every_row_shows_and_the_bar_stays_hidden(self):
         from selenium import webdriver  # noqa: F401
-        path = os.path.join(WORK, "filter-noscript.html")
+        path = os.path.abspath(os.path.join(WORK, "filter-noscript.html"))
         with open(path, "w", encoding="utf-8", newline="") as f:
             f.write(page(TOOL, SERVERS))
         browser = chromium_driver()
