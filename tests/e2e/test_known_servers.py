@@ -56,8 +56,12 @@ class TwentyAtOnce(Case):
                 programs.append(subprocess.Popen(["wine", PROGRAM_WIN] + list(args),
                                                  env=wine_env(), stdout=out, stderr=out,
                                                  stdin=subprocess.DEVNULL, cwd=DRIVE_C))
-        for program in programs:
-            self.assertEqual(program.wait(180), 0)
+        deadline = time.monotonic() + 240
+        while any(p.poll() is None for p in programs) and time.monotonic() < deadline:
+            time.sleep(1)
+        left = [" ".join(p.args[2:]) for p in programs if p.poll() is None]
+        self.assertEqual(left, [], "still running, with these windows: %s" % s.windows())
+        self.assertEqual([p.returncode for p in programs], [0] * len(programs))
         known = read_known(s)
         for n in range(self.CHECKS):
             answered, _, map_ = known["127.0.0.1:%d" % (first + n)]

@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kLineEnd = "\r\n";
 constexpr const char* kBoxStart =
-    R"(<div id="friends"><p><font face="Arial" size="2"><strong>Friends playing now</strong></font></p>)";
+    R"(<div id="friends" style="margin:0 6px"><p><font face="Arial" size="2"><strong>Friends playing now</strong></font></p>)";
 constexpr const char* kTableStart =
     R"(<table border="0" cellspacing="2"><tr><th>Friend</th><th>Server</th><th>Map</th><th>Players</th><th>Ping</th></tr>)";
 constexpr const char* kNoFriends =

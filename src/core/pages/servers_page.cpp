@@ -198,8 +198,8 @@ void SortFound(std::vector<FoundRow>& rows) {
 
 std::string ServersPageText(const ServersPageInput& input, std::size_t maxBytes) {
     const std::string programDir = FileAddressText(input.programDir);
-    std::string text = kHead + std::string(input.top) + kPictureStart + programDir +
-                       kHeadAfterPicture + kLineEnd;
+    std::string text =
+        kHead + std::string(input.top) + kPictureStart + programDir + kHeadAfterPicture + kLineEnd;
 
     std::size_t listing = 0;
     for (const MasterRow& row : input.masters) {

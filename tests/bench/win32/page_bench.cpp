@@ -270,7 +270,7 @@ Timing Measure(int servers, const std::string& programDir) {
 }
 
 // The favourites page with its part of what is known, statistics fresh each run.
-double MeasureKnown(const std::string& programDir) {
+Breakdown MeasureKnown(const std::string& programDir) {
     tarnel::Win32Files files;
     const std::string dir = TemporaryDirectory();
     CreateDirectoryA(dir.c_str(), nullptr);
@@ -285,7 +285,7 @@ double MeasureKnown(const std::string& programDir) {
         KeepBest(best, TimePage(dir, programDir, knownFile));
     }
     RemoveDirectoryTree(files, dir);
-    return best.total;
+    return best;
 }
 
 void PrintBreakdown(const char* label, const Timing& t, const Breakdown& b) {
@@ -298,7 +298,7 @@ void PrintBreakdown(const char* label, const Timing& t, const Breakdown& b) {
 int main() {
     const std::string programDir = DirectoryOf(tarnel::ProgramPath());
     std::vector<Timing> timings;
-    double known = 0;
+    Breakdown known;
     try {
         for (const int servers : {100, 1000, 10000}) {
             timings.push_back(Measure(servers, programDir));
@@ -351,7 +351,12 @@ int main() {
     std::printf("goal (1,000 fresh within %.2f s, 10,000 within %.1f s): %s\n", kGoalThousandFresh,
                 kGoalTenThousand, waitMet ? "met" : "MISSED");
     std::printf(
-        "%d favourites with their last known state, fresh statistics: %.3f s (goal %.1f s): %s\n",
-        kKnownFavourites, known, kGoalKnown, known <= kGoalKnown ? "met" : "MISSED");
+        "%d favourites with their last known state, fresh statistics: %.3f s (goal %.1f s): "
+        "%s\n",
+        kKnownFavourites, known.total, kGoalKnown, known.total <= kGoalKnown ? "met" : "MISSED");
+    std::printf(
+        "  listing %.3f, reading %.3f (the known servers' file among them), statistics %.3f, "
+        "writing %.3f, building %.3f\n",
+        known.listing, known.reading, known.statistics, known.writing, known.Building());
     return 0;
 }
