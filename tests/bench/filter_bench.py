@@ -60,11 +60,12 @@ def main():
     try:
         browser.set_script_timeout(60)
         browser.get("file://" + path)
-        times = []
+        first, times, cleared = [], [], []
         for round_ in range(5):
-            for length in range(1, len(TYPED) + 1):
+            first.append(browser.execute_script(KEYSTROKE, TYPED[:1].lower()))
+            for length in range(2, len(TYPED) + 1):
                 times.append(browser.execute_script(KEYSTROKE, TYPED[:length].lower()))
-            browser.execute_script(KEYSTROKE, "")
+            cleared.append(browser.execute_script(KEYSTROKE, ""))
         shown = browser.execute_script(
             "return Array.from(document.querySelectorAll('tr.server'))"
             ".filter(function (r) { return !r.hidden; }).length;")
@@ -77,12 +78,18 @@ def main():
     players = sum(len(s["players"]) for s in servers)
     print("filter bar, %d servers, %d players, %.1f MB page" %
           (len(servers), players, os.path.getsize(path) / 1e6))
-    print("  each: " + " ".join("%.0f" % t for t in times))
-    print("  keystroke: median %.1f ms, worst %.1f ms over %d keystrokes (goal %.0f ms)" %
-          (statistics.median(times), max(times), len(times), GOAL_MS))
+    print("  first letter, from every row shown to the few that match: median %.0f ms, worst %.0f ms"
+          % (statistics.median(first), max(first)))
+    print("  each further letter: median %.1f ms, worst %.1f ms over %d keystrokes" %
+          (statistics.median(times), max(times), len(times)))
+    print("  the field emptied, every row shown again: median %.0f ms" % statistics.median(cleared))
+    times = first + times
     print("  rows shown with the field empty: %d; for %r: %s" % (shown, TYPED, ", ".join(names)))
-    ok = names == playing and shown == len(servers) and max(times) <= GOAL_MS
-    print("  " + ("within the goal" if ok else "MISSED: expected " + ", ".join(playing)))
+    right = names == playing and shown == len(servers)
+    print("  rows: " + ("right" if right else "WRONG, expected " + ", ".join(playing)))
+    print("  goal (every keystroke within %.0f ms): %s" %
+          (GOAL_MS, "met" if max(times) <= GOAL_MS else "MISSED"))
+    ok = right and max(times) <= GOAL_MS
     return 0 if ok else 1
 
 
