@@ -215,8 +215,9 @@ class FriendLinks(LinkCase):
         self.assertEqual(s.wait_exit(), 0)
         self.assertFalse(s.read_ini("tarnel.ini").get("Friends"))
 
+        # A longer address than the shell hands over is the reader's unit cases' (10 KB).
         for hostile in ("tarnel://friend/a%0A%5BSettings%5D", "tarnel://friend/a%00b",
-                        "tarnel://friend/" + "a" * 10240, "tarnel://friend/%FF%FE",
+                        "tarnel://friend/" + "a" * 100, "tarnel://friend/%FF%FE",
                         "tarnel://friend/%20%2A%20"):
             with self.subTest(hostile[:40]):
                 before = disk()
