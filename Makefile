@@ -73,6 +73,12 @@ bench: build native
 	$(MAKE) --no-print-directory bench-check
 	$(MAKE) --no-print-directory bench-live
 	$(MAKE) --no-print-directory bench-find
+	$(MAKE) --no-print-directory bench-pages
+
+# A keystroke of the pages' search in headless Chromium, 4,096 servers and 30,000 players.
+.PHONY: bench-pages
+bench-pages: native
+	$(NETNS) /usr/bin/python3 tests/bench/filter_bench.py $(NATIVE)/filter_bar $(NATIVE)/pages
 
 # The check road under Wine against a local game server; the harness makes the namespace.
 .PHONY: bench-check

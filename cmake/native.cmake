@@ -41,6 +41,16 @@ if(benchmark_FOUND)
   target_link_libraries(benchmarks PRIVATE tarnel_portable benchmark::benchmark)
 endif()
 
+# The pages' filter bar in headless Chromium, in a network namespace of its own with only the
+# loopback up (chromedriver speaks to the browser there).
+add_executable(filter_bar ${CMAKE_SOURCE_DIR}/tests/pages/filter_bar.cpp)
+target_link_libraries(filter_bar PRIVATE tarnel_portable)
+add_test(NAME pages.filter_bar
+         COMMAND unshare -n sh -c "ip link set lo up && exec \"$0\" \"$@\"" /usr/bin/python3
+                 ${CMAKE_SOURCE_DIR}/tests/pages/test_filter.py $<TARGET_FILE:filter_bar>
+                 ${CMAKE_BINARY_DIR}/pages)
+set_tests_properties(pages.filter_bar PROPERTIES LABELS pages TIMEOUT 300)
+
 set(TARNEL_WIN64_DIR "" CACHE PATH "Folder of the 64-bit program and its test helpers")
 set(TARNEL_WIN32_DIR "" CACHE PATH "Folder of the 32-bit program")
 set(TARNEL_DIST_DIR "" CACHE PATH "Folder of the setups and the portable zip (make dist)")

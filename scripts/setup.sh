@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   make cmake g++ clang clang-format libclang-rt-14-dev libgtest-dev libbenchmark-dev python3
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-  wine wine64 xvfb xauth imagemagick x11-utils chromium
+  wine wine64 xvfb xauth imagemagick x11-utils chromium chromium-driver python3-selenium
   iproute2 darkplaces-server quakespasm mvdsv qstat fteqcc nsis p7zip-full
 )
 missing=()

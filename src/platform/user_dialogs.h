@@ -15,6 +15,9 @@ public:
     virtual void Warning(const std::string& text) = 0;
     // A message box with the information icon and the caption "Information".
     virtual void Information(const std::string& text) = 0;
+    // A message box with the question icon, the caption "Question" and the buttons Yes and No;
+    // true only for Yes (a box closed otherwise is a No).
+    virtual bool Confirm(const std::string& text) = 0;
 };
 
 }  // namespace tarnel

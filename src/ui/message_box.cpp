@@ -22,4 +22,9 @@ void ShowMessageBox(HWND owner, const std::string& text, const std::string& capt
     MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), flags);
 }
 
+bool AskYesNo(HWND owner, const std::string& text, const std::string& caption) {
+    return MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(),
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 }  // namespace tarnel::ui

@@ -22,4 +22,8 @@ void Win32UserDialogs::Information(const std::string& text) {
                    MessageIcon::Information);
 }
 
+bool Win32UserDialogs::Confirm(const std::string& text) {
+    return AskYesNo(Application::Instance().ModalOwner(), text, "Question");
+}
+
 }  // namespace tarnel::ui

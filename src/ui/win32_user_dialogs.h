@@ -10,6 +10,7 @@ public:
                        const std::string& defaultText) override;
     void Warning(const std::string& text) override;
     void Information(const std::string& text) override;
+    bool Confirm(const std::string& text) override;
 };
 
 }  // namespace tarnel::ui

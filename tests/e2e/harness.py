@@ -315,7 +315,7 @@ class Session:
 
     def reset(self):
         self.kill_programs()
-        for ini in ("tarnel.ini", "tnstat.ini"):
+        for ini in ("tarnel.ini", "tnstat.ini", "tnseen.txt", "tnseen.tx~"):
             path = self.windows_file(ini)
             if os.path.isdir(path):
                 make_writable(path)

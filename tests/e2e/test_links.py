@@ -190,3 +190,41 @@ class NewServerFiles(LinkCase):
         self.assertEqual(s.wait_exit(), 0)
         self.assertEqual(disk(), before)
         self.assertEqual(s.quake_runs(), [])
+
+
+class FriendLinks(LinkCase):
+    def test_a_friend_is_written_only_after_a_yes_and_hostile_names_are_refused(self):
+        s = self.s
+        address = "tarnel://friend/%3Cscript%3E%20%5BBob%5D"
+        settings = s.read_bytes("C:\\windows\\tarnel.ini")
+        self.follow(address)
+        box = s.msgbox("Question", button="No")
+        self.assertEqual(box["text"], "Add <script> [Bob] to your friends?")
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertEqual(s.read_bytes("C:\\windows\\tarnel.ini"), settings)
+
+        self.follow(address)
+        s.msgbox("Question", button="Yes")
+        self.assertEqual(s.wait_exit(), 0)
+        friends = s.read_ini("tarnel.ini").get("Friends")
+        self.assertEqual(friends, {"<script> %5BBob%5D": ""})
+
+        self.follow("tarnel://unfriend/%3Cscript%3E%20%5BBob%5D/")
+        box = s.msgbox("Question", button="Yes")
+        self.assertEqual(box["text"], "Remove <script> [Bob] from your friends?")
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertFalse(s.read_ini("tarnel.ini").get("Friends"))
+
+        # A longer address than the shell hands over is the reader's unit cases' (10 KB).
+        for hostile in ("tarnel://friend/a%0A%5BSettings%5D", "tarnel://friend/a%00b",
+                        "tarnel://friend/" + "a" * 100, "tarnel://friend/%FF%FE",
+                        "tarnel://friend/%20%2A%20"):
+            with self.subTest(hostile[:40]):
+                before = disk()
+                self.follow(hostile)
+                box = s.msgbox("Warning", keep=True)
+                self.assertTrue(box["text"].startswith("This is not a server link:"),
+                                box["text"])
+                s.msgbox("Warning")
+                self.assertEqual(s.wait_exit(), 0)
+                self.assertEqual(disk(), before)

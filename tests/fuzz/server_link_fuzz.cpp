@@ -1,6 +1,7 @@
 // Fuzz target: the server link reader takes only what it promises, and what it takes survives the
 // way back through the check link and the file name; the refusal's text keeps to its lines, and the
-// check link of any server file reads back as its server.
+// check link of any server file reads back as its server; a friend link takes only names a friend
+// may have.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "../unit/latin1.h"
+#include "core/seen/friends.h"
 #include "core/startup/server_link.h"
 
 namespace {
@@ -77,11 +79,25 @@ void RequireFileStem(const tarnel::ServerLink& link) {
     Require(characters <= 65);
 }
 
+// A friend's name a link carries is one a friend may have, and its settings key reads back as it
+// with nothing in it that would end a key or start a section.
+void RequireFriendLink(const std::string& address) {
+    const std::optional<tarnel::FriendLink> link = tarnel::ParseFriendLink(address);
+    if (!link) {
+        return;
+    }
+    Require(tarnel::AcceptableFriendName(link->name) == link->name);
+    const std::string key = tarnel::FriendKey(link->name);
+    Require(tarnel::FriendName(key) == link->name);
+    Require(key.find_first_of("=[];\r\n") == std::string::npos);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string address(reinterpret_cast<const char*>(data), size);
     RequireShownAddress(address);
+    RequireFriendLink(address);
     {
         // The same bytes as a server file's IP, port and name, split at the first two line ends.
         const std::size_t first = address.find('\n');

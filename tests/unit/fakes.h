@@ -57,6 +57,25 @@ public:
         return values.count({file, section, key}) > 0;
     }
 
+    void Remove(const std::string& file, const std::string& section,
+                const std::string& key) override {
+        if (refuseWrites) {
+            throw WriteError(file);
+        }
+        values.erase({file, section, key});
+        Log(log, "remove: " + file + " [" + section + "] " + key);
+    }
+
+    std::vector<std::string> Keys(const std::string& file, const std::string& section) override {
+        std::vector<std::string> keys;
+        for (const auto& value : values) {
+            if (std::get<0>(value.first) == file && std::get<1>(value.first) == section) {
+                keys.push_back(std::get<2>(value.first));
+            }
+        }
+        return keys;
+    }
+
     void Write(const std::string& file, const std::string& section, const std::string& key,
                const std::string& value) override {
         if (refuseWrites || (writesAllowed && writes >= *writesAllowed)) {
@@ -402,8 +421,11 @@ public:
         return time;
     }
 
+    std::int64_t UnixSeconds() override { return seconds; }
+
     std::string date = "24.12.2023";
     std::string time = "18:05:09";
+    std::int64_t seconds = 1703437509;
     std::vector<std::string> log;
 };
 
@@ -423,8 +445,13 @@ public:
     }
     void Warning(const std::string& text) override { log.push_back("warning: " + text); }
     void Information(const std::string& text) override { log.push_back("information: " + text); }
+    bool Confirm(const std::string& text) override {
+        log.push_back("confirm: " + text);
+        return confirms;
+    }
 
     std::vector<std::string> answers;
+    bool confirms = false;
     std::vector<std::string> log;
 };
 

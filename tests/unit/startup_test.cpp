@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/seen/friends_setting.h"
 #include "app/shell/file_type_registration.h"
 #include "app/startup/settings_file.h"
 #include "core/text/errors.h"
@@ -399,7 +400,7 @@ TEST_F(StartupTest, TheCheckShowsTheSummaryAndWritesTheStatusPage) {
     EXPECT_EQ(seen, steps);
     const std::string& page = files.files["C:\\servers\\status.html"];
     EXPECT_NE(page.find("&lt;Host&gt;"), std::string::npos);
-    EXPECT_NE(page.find("<td>Ranger</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td>Ranger <a href=\"tarnel://friend/Ranger\""), std::string::npos);
     EXPECT_EQ(files.files.count("C:\\servers\\status.htm~"), 0u);
     EXPECT_EQ(files.files.count("C:\\servers\\favourites.html"), 1u);
     EXPECT_EQ(browser.addresses, std::vector<std::string>{kStatusPage});
@@ -699,6 +700,52 @@ TEST_F(StartupTest, ARefusedLinkShowsOneBoxAndDoesNothingElse) {
         EXPECT_FALSE(fresh.LeavesMainWindow()) << address;
     }
     EXPECT_TRUE(browser.addresses.empty());
+}
+
+// Only a Yes writes the friend; either way nothing else is done and the program ends.
+TEST_F(StartupTest, AFriendLinkAsksAndWritesTheFriendOnlyOnYes) {
+    for (const bool yes : {false, true}) {
+        FakeProfile freshProfile;
+        FakeFiles freshFiles;
+        FakeUserDialogs freshDialogs;
+        freshDialogs.confirms = yes;
+        FakeRegistry freshRegistry;
+        std::vector<std::string> freshLog;
+        FakeWindows freshWindows{freshLog};
+        FakeProcess freshProcess{freshLog};
+        Startup fresh{{freshProfile, freshFiles, browser, freshDialogs, freshWindows, freshProcess,
+                       freshRegistry, statistics, clock, kProgram, kLatin1CodePage}};
+        Settings empty;
+        fresh.Run(empty, {"/U", "tarnel://friend/%3Cb%3E%20%5Bx%5D"});
+        EXPECT_EQ(freshDialogs.log,
+                  std::vector<std::string>{"confirm: Add <b> [x] to your friends?"});
+        EXPECT_EQ(freshLog, std::vector<std::string>{"end"});
+        EXPECT_EQ(ReadFriends(freshProfile),
+                  yes ? std::vector<std::string>{"<b> [x]"} : std::vector<std::string>());
+        EXPECT_EQ(freshProfile.writes, yes ? 1 : 0);
+        EXPECT_TRUE(freshFiles.files.empty());
+        EXPECT_TRUE(freshRegistry.values.empty());
+
+        freshDialogs.log.clear();
+        fresh.Run(empty, {"/U", "tarnel://unfriend/%3Cb%3E%20%5Bx%5D"});
+        EXPECT_EQ(freshDialogs.log,
+                  std::vector<std::string>{"confirm: Remove <b> [x] from your friends?"});
+        EXPECT_EQ(ReadFriends(freshProfile), std::vector<std::string>());
+    }
+    // A friend that cannot be written is told in a box, and the program still ends.
+    FakeProfile refusing;
+    refusing.refuseWrites = true;
+    FakeUserDialogs yes;
+    yes.confirms = true;
+    std::vector<std::string> endLog;
+    FakeWindows endWindows{endLog};
+    Startup fresh{{refusing, files, browser, yes, endWindows, process, registry, statistics, clock,
+                   kProgram, kLatin1CodePage}};
+    Settings empty;
+    fresh.Run(empty, {"/U", "tarnel://friend/Bob"});
+    ASSERT_EQ(endLog.size(), 2u);
+    EXPECT_EQ(endLog[0].rfind("error: ", 0), 0u) << endLog[0];
+    EXPECT_EQ(endLog[1], "end");
 }
 
 // A quote in the address made the shell split it: the program must not act on the part before.

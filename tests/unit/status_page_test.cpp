@@ -43,11 +43,15 @@ TEST(StatusPageText, ShowsWhatTheServerReportedEscaped) {
         "<td>12 ms</td>",
         "Protocol</font></td><td>NetQuake</td>",
         "<td>24.12.2023 18:05:09</td>",
-        "<td>&lt;b&gt;Ranger&lt;/b&gt;</td><td align=\"right\">7</td>",
+        // Each name with its star, which makes the player a friend.
+        "<td>&lt;b&gt;Ranger&lt;/b&gt; <a href=\"tarnel://friend/%3Cb%3ERanger%3C%2Fb%3E\" "
+        "title=\"Add &lt;b&gt;Ranger&lt;/b&gt; to your friends\">&#9734;</a></td><td "
+        "align=\"right\">7</td>",
         "background:#C83232",  // shirt 4
         "background:#3C50C8",  // pants 13
         "<td align=\"right\">1:05</td>",
-        "<td>Axe</td><td align=\"right\">-1</td>",
+        "<td>Axe <a href=\"tarnel://friend/Axe\" title=\"Add Axe to your friends\">&#9734;</a>"
+        "</td><td align=\"right\">-1</td>",
         "<td align=\"right\">1:02:05</td>",
         "<td>hostname</td><td>&quot;&gt;&lt;script&gt;</td>",
         R"(<a href="http://status.tarnel.net/server.php?server=localhost&port=26000&refresh=18">)",

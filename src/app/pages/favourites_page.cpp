@@ -6,9 +6,12 @@
 #include <optional>
 #include <vector>
 
+#include "app/seen/friends_setting.h"
+#include "app/seen/known_servers_file.h"
 #include "app/stats/launch_count_batch.h"
 #include "app/startup/server_request_reader.h"
 #include "core/text/errors.h"
+#include "core/pages/favourites_known.h"
 #include "core/pages/favourites_page.h"
 #include "core/stats/launch_count.h"
 #include "core/startup/server_file.h"
@@ -54,7 +57,7 @@ std::vector<DirectoryEntry> ServerFileEntries(Files& files, const std::string& s
 
 void WritePage(FileWriter& file, const std::string& serverDir, const std::string& programDir,
                Files& files, Profile& profile, StatisticsFile& statistics, Clock& clock,
-               const AnsiCodePage& codePage) {
+               const AnsiCodePage& codePage, const std::string& knownServersFile) {
     // The names are read into UTF-8, which the check links carry as they are.
     const FavouritesPageText text(serverDir, programDir, SameText);
     PageBuffer page(file);
@@ -62,6 +65,7 @@ void WritePage(FileWriter& file, const std::string& serverDir, const std::string
     LaunchCountBatch counts(profile, statistics, codePage);
     std::int32_t number = 0;
     std::int32_t unreadable = 0;
+    std::vector<FavouriteFile> listed;
     for (const DirectoryEntry& found : ServerFileEntries(files, serverDir)) {
         if (found.directory) {
             continue;
@@ -75,8 +79,14 @@ void WritePage(FileWriter& file, const std::string& serverDir, const std::string
         }
         const std::int32_t count = counts.SeedAndRead(StatisticsKey(entry->ip, entry->port));
         page.Add(text.Row(++number, found.name, *entry, count));
+        listed.push_back({found.name, *entry});
     }
     counts.Store();
+    if (!knownServersFile.empty()) {
+        page.Add(FavouritesKnownText(serverDir, LoadKnownServers(files, knownServersFile),
+                                     ReadFriends(profile), clock.UnixSeconds())
+                     .Text(listed));
+    }
     const std::string date = clock.Date();
     const std::string time = clock.Time();
     page.Add(text.Ending(date, time, unreadable));
@@ -87,14 +97,15 @@ void WritePage(FileWriter& file, const std::string& serverDir, const std::string
 
 void WriteFavouritesPage(const std::string& serverDir, const std::string& programDir, Files& files,
                          Profile& profile, StatisticsFile& statistics, Clock& clock,
-                         const AnsiCodePage& codePage) {
+                         const AnsiCodePage& codePage, const std::string& knownServersFile) {
     // Held from the statistics' load to their store, and around the shared temporary file, so
     // that copies of the program started together take turns.
     const auto lock = profile.Lock(kStatisticsFile);
     // A server directory that does not exist fails at the temporary file's creation, before
     // anything is left behind.
     ReplaceFileWith(files, serverDir + kFavouritesPageName, [&](FileWriter& file) {
-        WritePage(file, serverDir, programDir, files, profile, statistics, clock, codePage);
+        WritePage(file, serverDir, programDir, files, profile, statistics, clock, codePage,
+                  knownServersFile);
     });
 }
 

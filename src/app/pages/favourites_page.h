@@ -15,9 +15,10 @@ namespace tarnel {
 // server directory and takes the page's name only when complete: on an error the earlier page
 // stays, the temporary file goes, and the error (IoError, or WriteError from the statistics
 // file) reaches the caller. Server files are read with codePage for their ANSI form. A directory
-// named like a server file is no server and is skipped.
+// named like a server file is no server and is skipped. With the known servers' file, the rows
+// are followed by what earlier runs heard of the servers, and the friends last seen there.
 void WriteFavouritesPage(const std::string& serverDir, const std::string& programDir, Files& files,
                          Profile& profile, StatisticsFile& statistics, Clock& clock,
-                         const AnsiCodePage& codePage);
+                         const AnsiCodePage& codePage, const std::string& knownServersFile = {});
 
 }  // namespace tarnel

@@ -4,7 +4,11 @@
 #include <optional>
 
 #include "app/servers/favourites_check.h"
+#include "app/seen/known_servers_file.h"
 #include "app/servers/server_query.h"
+#include "core/seen/known_answers.h"
+#include "core/pages/friends_playing.h"
+#include "core/pages/page_filter.h"
 #include "core/pages/status_page.h"
 #include "core/text/unicode.h"
 #include "platform/replace_file.h"
@@ -25,6 +29,18 @@ void WriteStatusPage(const std::string& serverDir, const std::string& text, File
     // Copies of the program checking together take turns on the shared temporary file.
     const auto lock = files.Lock(serverDir + kStatusPageName);
     ReplaceFileBytes(files, serverDir + kStatusPageName, text);
+}
+
+void KeepCheckAnswers(const std::string& path, const ServerEntry& entry, const QueryResult& result,
+                      const std::vector<FavouriteRow>& rows, std::int64_t now, Files& files) {
+    if (path.empty()) {
+        return;
+    }
+    std::vector<KnownServer> known = KnownFromFavourites(rows, now);
+    if (const std::optional<KnownServer> checked = KnownFromCheck(entry, result, now)) {
+        known.push_back(*checked);
+    }
+    KeepKnownServers(files, path, known);
 }
 
 }  // namespace
@@ -62,18 +78,28 @@ unsigned CheckServer(const ServerEntry& entry, const CheckPlaces& places, CheckS
         status.ProcessMessages();
     }
     std::string table;
+    std::vector<FavouriteRow> rows;
+    const std::int64_t seconds = services.clock.UnixSeconds();
     if (favourites) {
         favourites->Finish(deadline);
+        rows = favourites->Rows(result);
+        AddLastAnswered(rows, LoadKnownServers(services.files, places.knownServersFile), seconds);
         table = FavouritesTableText(places.serverDir, places.programDir, SameText)
-                    .Text(favourites->Rows(result), favourites->LeftOut(), kMaxTableBytes);
+                    .Text(rows, favourites->LeftOut(), kMaxTableBytes);
     }
 
     const std::string date = services.clock.Date();
     const std::string time = services.clock.Time();
+    std::vector<PlayingServer> playing = PlayingFromCheck(entry, result);
+    for (PlayingServer& server : PlayingFromFavourites(rows)) {
+        playing.push_back(std::move(server));
+    }
+    const std::string top = FriendsPlayingText(places.friends, playing) + FilterBarText();
     WriteStatusPage(places.serverDir,
-                    StatusPageText({entry, result, places.programDir, date, time, table}),
+                    StatusPageText({entry, result, places.programDir, date, time, table, top}),
                     services.files);
     services.browser.Navigate("file://" + places.serverDir + kStatusPageName);
+    KeepCheckAnswers(places.knownServersFile, entry, result, rows, seconds, services.files);
     const std::uint64_t now = network.NowMs();
     return now < deadline ? unsigned(deadline - now) : 0;
 }

@@ -2,6 +2,7 @@
 // status page beside the favourites page and opens it in the browser.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/text/ansi_code_page.h"
 #include "core/startup/server_file.h"
@@ -29,6 +30,10 @@ struct CheckServices {
 struct CheckPlaces {
     std::string serverDir;   // ends in a backslash; the page is written there
     std::string programDir;  // ends in a backslash; the page's picture is there
+    // The known servers' file: read for when silent servers last answered, and given every
+    // answer. None when empty.
+    std::string knownServersFile = {};
+    std::vector<std::string> friends = {};  // looked for among the players
 };
 
 // Checks the server of the entry within `budgetMs` and returns what is left of that time once the

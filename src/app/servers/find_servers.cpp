@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "app/seen/known_servers_file.h"
 #include "app/servers/master_query.h"
 #include "app/startup/server_request_reader.h"
 #include "app/servers/server_sweep.h"
@@ -16,7 +17,10 @@
 #include "core/servers/ipv4_address.h"
 #include "core/servers/masters_setting.h"
 #include "core/startup/server_link.h"
+#include "core/pages/friends_playing.h"
+#include "core/pages/page_filter.h"
 #include "core/pages/servers_page.h"
+#include "core/seen/known_answers.h"
 #include "core/startup/settings.h"
 #include "core/servers/summary_dialects.h"
 #include "platform/replace_file.h"
@@ -206,13 +210,23 @@ unsigned FindServers(const FindPlaces& places, FindServices services, unsigned b
     }
     ServersPageInput page =
         run.Page(SavedServers(services.files, services.codePage, places.serverDir));
+    const std::int64_t seconds = services.clock.UnixSeconds();
+    AddLastAnswered(page.servers, LoadKnownServers(services.files, places.knownServersFile),
+                    seconds);
     const std::string date = services.clock.Date();
     const std::string time = services.clock.Time();
+    const std::string top =
+        FriendsPlayingText(places.friends, PlayingFromFound(page.servers)) + FilterBarText();
+    page.top = top;
     page.programDir = places.programDir;
     page.date = date;
     page.time = time;
     WritePage(places.serverDir, ServersPageText(page, kMaxPageBytes), services.files);
     services.browser.Navigate("file://" + places.serverDir + kServersPageName);
+    if (!places.knownServersFile.empty()) {
+        KeepKnownServers(services.files, places.knownServersFile,
+                         KnownFromFound(page.servers, seconds));
+    }
     const std::uint64_t now = network.NowMs();
     return now < deadline ? unsigned(deadline - now) : 0;
 }

@@ -3,6 +3,7 @@
 // window, writes the servers page beside the favourites page and opens it in the browser.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/text/ansi_code_page.h"
 #include "platform/browser.h"
@@ -29,6 +30,10 @@ struct FindServices {
 struct FindPlaces {
     std::string serverDir;   // ends in a backslash; the page is written there
     std::string programDir;  // ends in a backslash; the page's pictures are there
+    // The known servers' file: read for when silent servers last answered, and given every
+    // answer. None when empty.
+    std::string knownServersFile = {};
+    std::vector<std::string> friends = {};  // looked for among the players
 };
 
 // Runs within `budgetMs` and returns what is left of it once the page is written and opened. The

@@ -9,7 +9,9 @@
 #include "app/stats/statistics_profile.h"
 #include "app/quake/step_marks.h"
 #include "app/stats/utf8_profile.h"
+#include "core/seen/known_servers.h"
 #include "core/startup/command_line.h"
+#include "core/text/text.h"
 #include "core/servers/masters_setting.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/program_file.h"
@@ -23,6 +25,7 @@
 #include "platform/win32/win32_query_port.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_statistics_file.h"
+#include "platform/win32/windows_directory.h"
 #include "resources.h"
 #include "ui/application.h"
 #include "ui/win32_save_dialog.h"
@@ -74,7 +77,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Settings settings = ReadSettings(profile);
     MarkStep("settings read");
     Startup startup({profile, files, browser, dialogs, windows, process, registry, statistics,
-                     clock, programPath, codePage, &network, &ports, &findPorts});
+                     clock, programPath, codePage, &network, &ports, &findPorts,
+                     WithTrailingBackslash(WindowsDirectory()) + kKnownServersFile});
     app.Guard([&] { startup.Run(settings, arguments); });
     if (startup.LeavesMainWindow()) {
         app.Guard([&] {

@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include "app/seen/friends_setting.h"
+#include "app/seen/known_servers_file.h"
 #include "app/servers/check_server.h"
 #include "app/pages/favourites_page.h"
 #include "app/servers/find_servers.h"
@@ -14,6 +16,7 @@
 #include "app/startup/server_request_reader.h"
 #include "app/quake/step_marks.h"
 #include "core/quake/quake_scripts.h"
+#include "core/seen/friends.h"
 #include "core/startup/startup_rules.h"
 #include "core/text/text.h"
 #include "core/text/unicode.h"
@@ -59,6 +62,10 @@ void Startup::RunRequest(Settings& settings, const std::vector<std::string>& arg
     }
     std::optional<ServerLink> link;
     if (asked.linkAddress) {
+        if (const std::optional<FriendLink> friendLink = ParseFriendLink(*asked.linkAddress)) {
+            ChangeFriend(*friendLink);
+            return;
+        }
         link = ParseServerLink(*asked.linkAddress, SameText);
         if (!link) {
             RefuseLink(*asked.linkAddress);
@@ -127,6 +134,20 @@ void Startup::RefuseLink(const std::string& address) {
     services_.windows.RequestEnd();
 }
 
+// Only on Yes, and nothing else: no prompt, no file, no registration.
+void Startup::ChangeFriend(const FriendLink& link) {
+    endsOnFailure_ = true;
+    EndAfterRun();
+    if (services_.dialogs.Confirm(FriendQuestion(link.add, link.name))) {
+        if (link.add) {
+            AddFriend(services_.profile, link.name);
+        } else {
+            RemoveFriend(services_.profile, link.name);
+        }
+    }
+    services_.windows.RequestEnd();
+}
+
 // The setup's road: nothing else, and nothing shown but a failure, and that only when not silent.
 void Startup::ChangeRegistration(const ServerRequest& asked) {
     EndAfterRun();
@@ -157,11 +178,12 @@ void Startup::TakeOneShotRoad(const Settings& settings) {
         // road still ends.
         requestCarriedOut_ = true;
         AfterRequest([&] {
-            pauseMs =
-                CheckServer(entry_, {settings.serverDirectory, DirectoryOf(services_.programPath)},
-                            {*services_.network, services_.files, services_.browser, windows,
-                             services_.clock, services_.ports, &services_.codePage},
-                            kOneShotPauseMs);
+            pauseMs = CheckServer(entry_,
+                                  {settings.serverDirectory, DirectoryOf(services_.programPath),
+                                   services_.knownServersFile, ReadFriends(services_.profile)},
+                                  {*services_.network, services_.files, services_.browser, windows,
+                                   services_.clock, services_.ports, &services_.codePage},
+                                  kOneShotPauseMs);
         });
     } else {
         Launch(settings);
@@ -190,7 +212,8 @@ void Startup::TakeFindRoad(const Settings& settings) {
     const std::uint64_t started = network->NowMs();
     std::optional<unsigned> pauseMs;
     AfterRequest([&] {
-        pauseMs = FindServers({settings.serverDirectory, DirectoryOf(services_.programPath)},
+        pauseMs = FindServers({settings.serverDirectory, DirectoryOf(services_.programPath),
+                               services_.knownServersFile, ReadFriends(services_.profile)},
                               {*ports, *network, services_.files, services_.browser, windows,
                                services_.clock, services_.profile, services_.codePage},
                               kOneShotPauseMs);
@@ -228,6 +251,10 @@ void Startup::Launch(const Settings& settings) {
         MarkStep("launch counted");
     });
     AfterRequest([&] {
+        KeepLaunch(services_.files, services_.knownServersFile, entry_,
+                   services_.clock.UnixSeconds());
+    });
+    AfterRequest([&] {
         WriteListAfterStart(request_.startFlag, settings.commandLine, services_.files);
         MarkStep("server list written");
     });
@@ -261,7 +288,7 @@ void Startup::TakeInteractiveRoad(const Settings& settings) {
 void Startup::WriteFavourites(const Settings& settings) {
     WriteFavouritesPage(settings.serverDirectory, DirectoryOf(services_.programPath),
                         services_.files, services_.profile, services_.statistics, services_.clock,
-                        services_.codePage);
+                        services_.codePage, services_.knownServersFile);
 }
 
 // Once the user is told of the bind, the server list is rewritten and the program ends.

@@ -41,6 +41,8 @@ struct StartupServices {
     QueryNetwork* network = nullptr;   // the check road's; no other road sends a packet
     ServerPorts* ports = nullptr;      // the check road's, for every favourite at once
     ServerPorts* findPorts = nullptr;  // the find road's: its names looked up all at once
+    // Where what the program heard of servers is kept between runs; nothing is kept when empty.
+    std::string knownServersFile = {};
 };
 
 class Startup {
@@ -67,6 +69,7 @@ private:
     void RunRequest(Settings& settings, const std::vector<std::string>& arguments);
     void AskForMissingSettings(Settings& settings);
     void RefuseLink(const std::string& address);
+    void ChangeFriend(const FriendLink& link);
     void ChangeRegistration(const ServerRequest& asked);
     void TakeOneShotRoad(const Settings& settings);
     void TakeFindRoad(const Settings& settings);

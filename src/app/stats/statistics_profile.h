@@ -25,6 +25,14 @@ public:
     bool Has(const std::string& file, const std::string& section, const std::string& key) override;
     void Write(const std::string& file, const std::string& section, const std::string& key,
                const std::string& value) override;
+    // The statistics file's sections have one key each: only other files' keys are listed.
+    std::vector<std::string> Keys(const std::string& file, const std::string& section) override {
+        return system_.Keys(file, section);
+    }
+    void Remove(const std::string& file, const std::string& section,
+                const std::string& key) override {
+        system_.Remove(file, section, key);
+    }
     std::unique_ptr<CopyLock> Lock(const std::string& file) override;
 
 private:

@@ -30,6 +30,19 @@ void Utf8Profile::Write(const std::string& file, const std::string& section, con
                   StoredProfileText(value, codePage_));
 }
 
+std::vector<std::string> Utf8Profile::Keys(const std::string& file, const std::string& section) {
+    std::vector<std::string> keys = stored_.Keys(file, StoredProfileName(section, codePage_));
+    for (std::string& key : keys) {
+        key = ProfileTextRead(key, codePage_);
+    }
+    return keys;
+}
+
+void Utf8Profile::Remove(const std::string& file, const std::string& section,
+                         const std::string& key) {
+    stored_.Remove(file, StoredProfileName(section, codePage_), StoredProfileName(key, codePage_));
+}
+
 std::unique_ptr<CopyLock> Utf8Profile::Lock(const std::string& file) {
     return stored_.Lock(file);
 }

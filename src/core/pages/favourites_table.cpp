@@ -103,6 +103,10 @@ const char* StateWords(FavouriteState state) {
     return "";
 }
 
+std::string LastAnsweredText(const FavouriteStatus& status) {
+    return status.lastAnswered.empty() ? std::string() : ", " + HtmlEscaped(status.lastAnswered);
+}
+
 bool ListedBefore(const FavouriteStatus& a, const FavouriteStatus& b) {
     // 0: players on it, 1: answered and empty, 2: no answer of any kind.
     const auto group = [](const FavouriteStatus& status) {
@@ -206,7 +210,7 @@ std::string FavouritesTableText::Row(const FavouriteRow& row, std::size_t number
                 Cell(std::to_string(status.pingMs) + (status.pingUnsure ? " ms?" : " ms"));
     } else {
         text += R"(<td colspan="4"><font color="#808080">)" +
-                std::string(StateWords(status.state)) + "</font></td>";
+                std::string(StateWords(status.state)) + LastAnsweredText(status) + "</font></td>";
     }
     text += "</tr>";
     text += kLineEnd;

@@ -38,6 +38,8 @@ struct FavouriteStatus {
     unsigned pingMs = 0;  // with Answered
     // The answer came after a repeat and cannot tell which request it answers.
     bool pingUnsure = false;
+    // Without an answer now: when the server last answered, as the page says it, or empty.
+    std::string lastAnswered = {};
 };
 
 struct FavouriteRow {
@@ -53,6 +55,9 @@ FavouriteState StateOf(QueryOutcome outcome);
 
 // "no answer", "port closed"...
 const char* StateWords(FavouriteState state);
+
+// ", last answered 12 min ago" after a state of a server that answered before; else empty.
+std::string LastAnsweredText(const FavouriteStatus& status);
 
 // The order of every table of servers: servers with players first, then the other servers that
 // answered, each by ping; then the rest in their order (for a stable sort).

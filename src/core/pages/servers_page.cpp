@@ -18,8 +18,10 @@ constexpr const char* kLineEnd = "\r\n";
 // Enough for any real name; a longer one would only widen the table past the screen.
 constexpr std::size_t kMaxShownText = 80;
 
-constexpr const char* kHeadBeforePicture =
-    R"(<!DOCTYPE HTML PUBLIC "-//IETF//DTD HTML//EN"><html><head><meta http-equiv="Content-Type" content="text/html; charset=utf-8"><meta name="GENERATOR" content="tarnel"><title>Quake servers</title><style>td{font-family:Arial,sans-serif;font-size:small;padding:1px 6px} th{font-family:Arial,sans-serif;font-size:small;color:#808080;text-align:left;padding:1px 6px}</style></head><body bgcolor="#000000" text="#FFFFFF" link="#FF0000" vlink="#800000" topmargin="0" leftmargin="0"><table border="0" cellpadding="0" cellspacing="0"><tr><td><img src="file://)";
+constexpr const char* kHead =
+    R"(<!DOCTYPE HTML PUBLIC "-//IETF//DTD HTML//EN"><html><head><meta http-equiv="Content-Type" content="text/html; charset=utf-8"><meta name="GENERATOR" content="tarnel"><title>Quake servers</title><style>td{font-family:Arial,sans-serif;font-size:small;padding:1px 6px} th{font-family:Arial,sans-serif;font-size:small;color:#808080;text-align:left;padding:1px 6px}</style></head><body bgcolor="#000000" text="#FFFFFF" link="#FF0000" vlink="#800000" topmargin="0" leftmargin="0">)";
+constexpr const char* kPictureStart =
+    R"(<table border="0" cellpadding="0" cellspacing="0"><tr><td><img src="file://)";
 constexpr const char* kHeadAfterPicture =
     R"(servers.GIF" width="395" height="67"></td></tr><tr><td>)";
 constexpr const char* kEnding = "</td></tr></table></body></html>";
@@ -170,7 +172,7 @@ std::string ServerLine(const FoundRow& row, const std::string& programDir) {
                 Cell(std::to_string(row.status.pingMs) + " ms");
     } else {
         text += Cell(MasterKindName(row.kind)) + R"(<td colspan="3"><font color="#808080">)" +
-                StateWords(row.status.state) + "</font></td>";
+                StateWords(row.status.state) + LastAnsweredText(row.status) + "</font></td>";
     }
     text += Cell(row.saved ? "saved" : "");
     text += "</tr>";
@@ -196,7 +198,8 @@ void SortFound(std::vector<FoundRow>& rows) {
 
 std::string ServersPageText(const ServersPageInput& input, std::size_t maxBytes) {
     const std::string programDir = FileAddressText(input.programDir);
-    std::string text = kHeadBeforePicture + programDir + kHeadAfterPicture + kLineEnd;
+    std::string text =
+        kHead + std::string(input.top) + kPictureStart + programDir + kHeadAfterPicture + kLineEnd;
 
     std::size_t listing = 0;
     for (const MasterRow& row : input.masters) {

@@ -58,6 +58,7 @@ struct ServersPageInput {
     std::string_view programDir;         // ends in a backslash; the pictures are there
     std::string_view date;
     std::string_view time;
+    std::string_view top = {};  // the friends playing now and the filter bar
 };
 
 // Every line ends in CR LF; every text from the settings, a master or a server is HTML-escaped,

@@ -5,6 +5,7 @@
 
 #include "core/pages/addresses.h"
 #include "core/text/game_text.h"
+#include "core/pages/friends_playing.h"
 #include "core/pages/web_text.h"
 
 namespace tarnel {
@@ -16,7 +17,9 @@ constexpr const char* kLineEnd = "\r\n";
 constexpr const char* kHeadBeforeTitle =
     R"(<!DOCTYPE HTML PUBLIC "-//IETF//DTD HTML//EN"><html><head><meta http-equiv="Content-Type" content="text/html; charset=utf-8"><meta name="GENERATOR" content="tarnel"><title>)";
 constexpr const char* kHeadAfterTitle =
-    R"(</title><style>td{font-family:Arial,sans-serif;font-size:small;padding:1px 6px} th{font-family:Arial,sans-serif;font-size:small;color:#808080;text-align:left;padding:1px 6px} .swatch{display:inline-block;width:14px;height:10px;border:1px solid #808080}</style></head><body bgcolor="#000000" text="#FFFFFF" link="#FF0000" vlink="#800000" topmargin="0" leftmargin="0"><table border="0" cellpadding="0" cellspacing="0"><tr><td><img src="file://)";
+    R"(</title><style>td{font-family:Arial,sans-serif;font-size:small;padding:1px 6px} th{font-family:Arial,sans-serif;font-size:small;color:#808080;text-align:left;padding:1px 6px} .swatch{display:inline-block;width:14px;height:10px;border:1px solid #808080}</style></head><body bgcolor="#000000" text="#FFFFFF" link="#FF0000" vlink="#800000" topmargin="0" leftmargin="0">)";
+constexpr const char* kPictureStart =
+    R"(<table border="0" cellpadding="0" cellspacing="0"><tr><td><img src="file://)";
 constexpr const char* kHeadAfterPicture =
     R"(servers.GIF" width="395" height="67"></td></tr><tr><td><table border="0" cellspacing="4">)";
 constexpr const char* kEnding = "</td></tr></table></body></html>";
@@ -77,8 +80,17 @@ std::string LeftOut(std::size_t count, const char* what) {
                     " left out, so that this page stays small.");
 }
 
+// The name, and a star that makes the player a friend.
+std::string PlayerName(const std::string& name) {
+    const std::optional<std::string> link = FriendLinkOf(name);
+    const std::string shown = FromServer(name);
+    return link ? shown + " <a href=\"" + *link + "\" title=\"Add " + shown +
+                      " to your friends\">&#9734;</a>"
+                : shown;
+}
+
 std::string PlayerRow(const PlayerInfo& player, const PlayerColumns& columns) {
-    std::string row = "<tr><td>" + FromServer(player.name) + "</td><td align=\"right\">" +
+    std::string row = "<tr><td>" + PlayerName(player.name) + "</td><td align=\"right\">" +
                       std::to_string(player.frags) + "</td>";
     if (columns.colours) {
         row += "<td>" + Swatch(player.shirt) + "</td><td>" + Swatch(player.pants) + "</td>";
@@ -191,6 +203,8 @@ std::string StatusPageText(const StatusPageInput& input) {
     std::string text = kHeadBeforeTitle;
     text += "Tarnel status: " + HtmlEscaped(entry.name);
     text += kHeadAfterTitle;
+    text += input.top;
+    text += kPictureStart;
     text += FileAddressText(input.programDir);
     text += kHeadAfterPicture;
     text += kLineEnd;

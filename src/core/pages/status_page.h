@@ -18,6 +18,7 @@ struct StatusPageInput {
     std::string_view date;        // of the check
     std::string_view time;
     std::string_view favourites = {};  // the table of every favourite, when they were asked
+    std::string_view top = {};         // the friends playing now and the filter bar
 };
 
 // Every line ends in CR LF. Each text from the server or the file is shown through the game text

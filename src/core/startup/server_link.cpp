@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/seen/friends.h"
 #include "core/text/ascii.h"
 #include "core/startup/device_names.h"
 #include "core/servers/ipv4_address.h"
@@ -219,6 +220,26 @@ std::string LinkNameText(std::string_view name) {
     return text;
 }
 
+// "tarnel://VERB/REST", the scheme in any case: the verb, and the rest without the one trailing
+// '/' browsers add.
+bool SplitLink(std::string_view address, std::string_view& verb, std::string_view& rest) {
+    if (address.size() < kScheme.size() ||
+        !EqualAsciiNoCase(address.substr(0, kScheme.size()), kScheme)) {
+        return false;
+    }
+    rest = address.substr(kScheme.size());
+    const std::size_t verbEnd = rest.find('/');
+    if (verbEnd == std::string_view::npos) {
+        return false;
+    }
+    verb = rest.substr(0, verbEnd);
+    rest.remove_prefix(verbEnd + 1);
+    if (!rest.empty() && rest.back() == '/') {
+        rest.remove_suffix(1);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool IsFindLink(std::string_view address) {
@@ -230,28 +251,18 @@ bool IsFindLink(std::string_view address) {
 
 std::optional<ServerLink> ParseServerLink(std::string_view address,
                                           const TextConversion& utf8ToAnsi) {
-    if (address.size() < kScheme.size() ||
-        !EqualAsciiNoCase(address.substr(0, kScheme.size()), kScheme)) {
-        return std::nullopt;
-    }
-    std::string_view rest = address.substr(kScheme.size());
-    const std::size_t verbEnd = rest.find('/');
-    if (verbEnd == std::string_view::npos) {
+    std::string_view verb;
+    std::string_view rest;
+    if (!SplitLink(address, verb, rest)) {
         return std::nullopt;
     }
     ServerLink link;
-    const std::string_view verb = rest.substr(0, verbEnd);
     if (EqualAsciiNoCase(verb, "connect")) {
         link.verb = LinkVerb::Connect;
     } else if (EqualAsciiNoCase(verb, "check")) {
         link.verb = LinkVerb::Check;
     } else {
         return std::nullopt;
-    }
-    rest.remove_prefix(verbEnd + 1);
-    // Browsers add one.
-    if (!rest.empty() && rest.back() == '/') {
-        rest.remove_suffix(1);
     }
 
     const std::size_t nameStart = rest.find('/');
@@ -276,6 +287,27 @@ std::optional<ServerLink> ParseServerLink(std::string_view address,
         }
         link.name = std::move(*name);
     }
+    return link;
+}
+
+std::optional<FriendLink> ParseFriendLink(std::string_view address) {
+    std::string_view verb;
+    std::string_view rest;
+    if (!SplitLink(address, verb, rest)) {
+        return std::nullopt;
+    }
+    FriendLink link;
+    if (EqualAsciiNoCase(verb, "unfriend")) {
+        link.add = false;
+    } else if (!EqualAsciiNoCase(verb, "friend")) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> decoded = PercentDecoded(rest);
+    std::optional<std::string> name = decoded ? AcceptableFriendName(*decoded) : std::nullopt;
+    if (!name) {
+        return std::nullopt;
+    }
+    link.name = std::move(*name);
     return link;
 }
 

@@ -36,6 +36,17 @@ std::optional<ServerLink> ParseServerLink(std::string_view address,
 // link that finds the public servers.
 bool IsFindLink(std::string_view address);
 
+struct FriendLink {
+    bool add = true;   // tarnel://friend/NAME; false for tarnel://unfriend/NAME
+    std::string name;  // UTF-8
+};
+
+// tarnel://friend/NAME or tarnel://unfriend/NAME, scheme and verb in any case, with one trailing
+// '/' allowed. NAME is percent-encoded as in a server link and, decoded, a name a friend may have
+// (see AcceptableFriendName): well-formed UTF-8 without control characters, within its length.
+// Anything else is no friend link.
+std::optional<FriendLink> ParseFriendLink(std::string_view address);
+
 // The text of the warning a refused address shows: the address on lines of its own, shortened to
 // 200 characters, control characters as '?', broken into lines of 64 characters.
 std::string NotAServerLinkText(std::string_view address);

@@ -38,4 +38,13 @@ std::string Win32Clock::Time() {
     });
 }
 
+// FILETIME counts 100 ns steps from 1601.
+std::int64_t Win32Clock::UnixSeconds() {
+    constexpr std::int64_t kFrom1601To1970 = 11644473600;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    const std::uint64_t ticks = (std::uint64_t(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    return std::int64_t(ticks / 10000000) - kFrom1601To1970;
+}
+
 }  // namespace tarnel

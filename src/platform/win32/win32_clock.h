@@ -9,6 +9,7 @@ class Win32Clock : public Clock {
 public:
     std::string Date() override;
     std::string Time() override;
+    std::int64_t UnixSeconds() override;
 };
 
 }  // namespace tarnel

@@ -40,6 +40,35 @@ void Win32Profile::Write(const std::string& file, const std::string& section,
     }
 }
 
+// Without a key the call lists the section's keys, each ending in a zero, and reports the buffer's
+// size less two when they do not fit.
+std::vector<std::string> Win32Profile::Keys(const std::string& file, const std::string& section) {
+    std::string names(4096, '\0');
+    DWORD got = 0;
+    for (;;) {
+        got = GetPrivateProfileStringA(section.c_str(), nullptr, "", &names[0], DWORD(names.size()),
+                                       file.c_str());
+        if (got + 2 < names.size()) {
+            break;
+        }
+        names.resize(names.size() * 2);
+    }
+    std::vector<std::string> keys;
+    for (std::size_t at = 0; at < got;) {
+        const std::size_t end = names.find('\0', at);
+        keys.push_back(names.substr(at, end - at));
+        at = end + 1;
+    }
+    return keys;
+}
+
+void Win32Profile::Remove(const std::string& file, const std::string& section,
+                          const std::string& key) {
+    if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, file.c_str())) {
+        throw WriteError(file);
+    }
+}
+
 std::unique_ptr<CopyLock> Win32Profile::Lock(const std::string& file) {
     return LockBetweenCopies("profile", file);
 }

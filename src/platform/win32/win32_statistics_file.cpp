@@ -7,47 +7,17 @@
 #include "core/text/errors.h"
 #include "core/stats/launch_count.h"
 #include "core/text/text.h"
+#include "platform/read_whole_file.h"
 #include "platform/replace_file.h"
-#include "platform/win32/code_page.h"
+#include "platform/win32/windows_directory.h"
 
 namespace tarnel {
-
-namespace {
-
-constexpr std::uint32_t kFileNotFound = ERROR_FILE_NOT_FOUND;
-
-// The profile calls put a bare file name here.
-std::string WindowsDirectory() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const UINT got = GetWindowsDirectoryW(&path[0], UINT(path.size()));
-        if (got < path.size()) {
-            path.resize(got);
-            return Utf8(path);
-        }
-        path.resize(got);
-    }
-}
-
-}  // namespace
 
 Win32StatisticsFile::Win32StatisticsFile()
     : path_(WithTrailingBackslash(WindowsDirectory()) + kStatisticsFile) {}
 
 std::optional<std::string> Win32StatisticsFile::Load() {
-    std::string text;
-    try {
-        files_.ReadPieces(path_, [&text](std::string_view piece) {
-            text += piece;
-            return true;
-        });
-    } catch (const IoError& error) {
-        if (error.Code() == kFileNotFound) {
-            return std::nullopt;
-        }
-        throw;
-    }
-    return text;
+    return ReadWholeFile(files_, path_);
 }
 
 // The counts cannot be rebuilt: a program ended while writing must leave the old file whole. A

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/pages/favourites_page.h"
+#include "core/seen/known_servers.h"
 #include "core/stats/launch_count.h"
 #include "core/pages/favourites_page.h"
 #include "platform/win32/code_page.h"
@@ -27,6 +28,9 @@ constexpr double kGoalRatio = 12.0;   // 10,000 servers against 1,000
 constexpr double kGoalThousandFresh = 0.25;
 constexpr double kGoalTenThousand = 2.0;
 constexpr int kRuns = 3;
+// 1,000 favourites with what earlier runs heard of each, statistics fresh.
+constexpr int kKnownFavourites = 1000;
+constexpr double kGoalKnown = 0.3;
 
 double Now() {
     LARGE_INTEGER frequency, counter;
@@ -171,7 +175,32 @@ void WriteServerFiles(tarnel::Files& files, const std::string& dir, int count) {
     }
 }
 
-Breakdown TimePage(const std::string& dir, const std::string& programDir) {
+// What earlier runs kept of every server of WriteServerFiles: an answer with eight players, and a
+// launch for every tenth.
+std::string KnownText(int count) {
+    std::vector<tarnel::KnownServer> known;
+    for (int i = 0; i < count; ++i) {
+        tarnel::KnownServer server;
+        server.server = "10." + std::to_string(i / 65536) + "." + std::to_string(i / 256 % 256) +
+                        "." + std::to_string(i % 256) + ":26000";
+        server.answeredAt = 1700000000 + i;
+        server.launchedAt = i % 10 == 0 ? 1700000000 + i : 0;
+        server.name = "Server number " + std::to_string(i);
+        server.map = "dm4";
+        server.mod = "ktx";
+        server.mode = "4on4";
+        server.players = 8;
+        server.maxPlayers = 16;
+        for (int p = 0; p < 8; ++p) {
+            server.playerNames.push_back("player " + std::to_string(i * 8 + p));
+        }
+        known.push_back(server);
+    }
+    return tarnel::KnownServersText(known);
+}
+
+Breakdown TimePage(const std::string& dir, const std::string& programDir,
+                   const std::string& knownFile = {}) {
     Breakdown times;
     TimedFiles files(times);
     tarnel::Win32Profile profile;
@@ -179,7 +208,7 @@ Breakdown TimePage(const std::string& dir, const std::string& programDir) {
     tarnel::Win32Clock clock;
     const double start = Now();
     tarnel::WriteFavouritesPage(dir, programDir, files, profile, statistics, clock,
-                                tarnel::Win32CodePage());
+                                tarnel::Win32CodePage(), knownFile);
     times.total = Now() - start;
     return times;
 }
@@ -240,6 +269,25 @@ Timing Measure(int servers, const std::string& programDir) {
     return timing;
 }
 
+// The favourites page with its part of what is known, statistics fresh each run.
+Breakdown MeasureKnown(const std::string& programDir) {
+    tarnel::Win32Files files;
+    const std::string dir = TemporaryDirectory();
+    CreateDirectoryA(dir.c_str(), nullptr);
+    WriteServerFiles(files, dir, kKnownFavourites);
+    const std::string knownFile = dir + tarnel::kKnownServersFile;
+    const auto file = files.Create(knownFile);
+    file->Write(KnownText(kKnownFavourites));
+    file->Close();
+    Breakdown best;
+    for (int run = 0; run < kRuns; ++run) {
+        DeleteFileA(StatisticsPath().c_str());
+        KeepBest(best, TimePage(dir, programDir, knownFile));
+    }
+    RemoveDirectoryTree(files, dir);
+    return best;
+}
+
 void PrintBreakdown(const char* label, const Timing& t, const Breakdown& b) {
     std::printf("%7d %-8s %7.3f   %7.3f  %7.3f  %7.3f  %7.3f (%5.3f)  %7.3f\n", t.servers, label,
                 b.total, b.listing, b.reading, b.statistics, b.writing, b.flushing, b.Building());
@@ -250,10 +298,12 @@ void PrintBreakdown(const char* label, const Timing& t, const Breakdown& b) {
 int main() {
     const std::string programDir = DirectoryOf(tarnel::ProgramPath());
     std::vector<Timing> timings;
+    Breakdown known;
     try {
         for (const int servers : {100, 1000, 10000}) {
             timings.push_back(Measure(servers, programDir));
         }
+        known = MeasureKnown(programDir);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "page_bench: %s\n", error.what());
         return 1;
@@ -300,5 +350,13 @@ int main() {
                          large.present.total <= kGoalTenThousand;
     std::printf("goal (1,000 fresh within %.2f s, 10,000 within %.1f s): %s\n", kGoalThousandFresh,
                 kGoalTenThousand, waitMet ? "met" : "MISSED");
+    std::printf(
+        "%d favourites with their last known state, fresh statistics: %.3f s (goal %.1f s): "
+        "%s\n",
+        kKnownFavourites, known.total, kGoalKnown, known.total <= kGoalKnown ? "met" : "MISSED");
+    std::printf(
+        "  listing %.3f, reading %.3f (the known servers' file among them), statistics %.3f, "
+        "writing %.3f, building %.3f\n",
+        known.listing, known.reading, known.statistics, known.writing, known.Building());
     return 0;
 }

@@ -1,0 +1,151 @@
+"""The filter bar of servers.html and status.html in headless Chromium: each search, filter and
+sort on a table of cases shows exactly the rows it should, the count line agrees, the filter lives
+in the page's address (a reload and a bookmark keep it), and without script every row shows.
+
+Run as: test_filter.py FILTER_BAR_TOOL WORK_DIR (ctest runs it in a network namespace of its own)."""
+
+import os
+import sys
+import unittest
+
+from fixture import chromium_driver, page
+
+TOOL = WORK = None
+
+
+def server(name, address, map_, mod, mode, dialect, players, max_, ping, state, bots=0):
+    return {"name": name, "address": address, "map": map_, "mod": mod, "mode": mode,
+            "dialect": dialect, "players": players, "bots": bots, "max": max_, "ping": ping,
+            "state": state}
+
+
+SERVERS = [
+    server("Duel One", "1.1.1.1:27500", "dm4", "ktx", "duel", "QuakeWorld", ["Bob", "alice"], 2,
+           20, "full"),
+    server("FFA Two", "2.2.2.2:26000", "e1m1", "id1", "ffa", "NetQuake", ["Carol"], 16, 80,
+           "answered"),
+    server("Bots Three", "3.3.3.3:26000", "dm6", "", "ffa", "DarkPlaces", [], 8, 40, "empty",
+           bots=4),
+    server("CTF Four", "4.4.4.4:27500", "ctf1", "ctf", "", "QuakeWorld", ["[clan]bobby", "dave"],
+           16, 120, "answered"),
+    server("Silent Five", "5.5.5.5:26000", "", "", "", "", [], 0, None, "no answer"),
+    server('Quoted "<b>"', "6.6.6.6:26000", "dm2", "fortress", "", "QuakeWorld", ["Eve"], 8, 60,
+           "answered"),
+]
+ALL = [s["name"] for s in SERVERS]
+
+# The address's filter and the rows it shows, in the page's order.
+CASES = [
+    ("q=bob", ["Duel One", "CTF Four"]),
+    ("q=BOB", ["Duel One", "CTF Four"]),
+    ("q=%5Bclan%5D", ["CTF Four"]),
+    ("q=dm", ["Duel One", "Bots Three", 'Quoted "<b>"']),
+    ("q=6.6.6", ['Quoted "<b>"']),
+    ("q=ktx", ["Duel One"]),
+    ("q=duel", ["Duel One"]),
+    ("q=%3Cb%3E", ['Quoted "<b>"']),
+    ("q=nobody", []),
+    ("empty=1", [n for n in ALL if n != "Bots Three"]),
+    ("full=1", [n for n in ALL if n != "Duel One"]),
+    ("silent=1", [n for n in ALL if n != "Silent Five"]),
+    ("ping=60", ["Duel One", "Bots Three", 'Quoted "<b>"']),
+    ("dialect=QuakeWorld", ["Duel One", "CTF Four", 'Quoted "<b>"']),
+    ("mod=ctf", ["CTF Four"]),
+    ("q=o&full=1&silent=1&ping=100", ["FFA Two", "Bots Three", 'Quoted "<b>"']),
+    ("", ALL),
+]
+
+
+class FilterBar(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.path = os.path.abspath(os.path.join(WORK, "filter-cases.html"))
+        with open(cls.path, "w", encoding="utf-8", newline="") as f:
+            f.write(page(TOOL, SERVERS))
+        cls.browser = chromium_driver()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+
+    def open(self, hash_=""):
+        self.browser.get("file://" + self.path + ("#" + hash_ if hash_ else ""))
+        self.browser.refresh()
+
+    def shown(self):
+        return self.browser.execute_script(
+            "return Array.from(document.querySelectorAll('tr.server'))"
+            ".filter(function (r) { return !r.hidden && r.offsetParent !== null; })"
+            ".map(function (r) { return r.dataset.name; });")
+
+    def count_line(self):
+        return self.browser.find_element("id", "f-count").text
+
+    def test_each_filter_shows_exactly_its_rows_and_the_count_agrees(self):
+        for hash_, names in CASES:
+            self.open(hash_)
+            self.assertEqual(self.shown(), names, hash_)
+            players = sum(len(s["players"]) for s in SERVERS if s["name"] in names)
+            self.assertEqual(self.count_line(), "%d of %d servers, %d player%s shown" %
+                             (len(names), len(SERVERS), players, "" if players == 1 else "s"),
+                             hash_)
+
+    def test_typing_filters_and_the_address_keeps_it_over_a_reload(self):
+        self.open()
+        field = self.browser.find_element("id", "f-q")
+        field.send_keys("ALI")
+        self.assertEqual(self.shown(), ["Duel One"])
+        self.browser.find_element("id", "f-silent").click()
+        url = self.browser.current_url
+        self.assertTrue(url.endswith("#q=ALI&silent=1"), url)
+        self.browser.refresh()
+        self.assertEqual(self.shown(), ["Duel One"])
+        self.assertEqual(self.browser.find_element("id", "f-q").get_attribute("value"), "ALI")
+        self.assertTrue(self.browser.find_element("id", "f-silent").is_selected())
+        # A bookmark: the address opened afresh.
+        self.browser.get("about:blank")
+        self.browser.get(url)
+        self.assertEqual(self.shown(), ["Duel One"])
+        # The choices offered are those of the rows.
+        mods = [o.get_attribute("value") for o in
+                self.browser.find_elements("css selector", "#f-mod option")]
+        self.assertEqual(mods, ["", "ctf", "fortress", "id1", "ktx"])
+
+    def test_a_click_on_a_column_sorts_by_it_and_again_the_other_way(self):
+        self.open()
+        ping = self.browser.find_elements("css selector", "table.servers th")[5]
+        ping.click()
+        by_ping = ["Duel One", "Bots Three", 'Quoted "<b>"', "FFA Two", "CTF Four", "Silent Five"]
+        self.assertEqual(self.shown(), by_ping)
+        ping.click()
+        self.assertEqual(self.shown(), ["CTF Four", "FFA Two", 'Quoted "<b>"', "Bots Three",
+                                        "Duel One", "Silent Five"])
+        self.assertTrue(self.browser.current_url.endswith("#sort=5d"))
+        self.browser.refresh()
+        self.assertEqual(self.shown()[0], "CTF Four")
+        self.browser.find_elements("css selector", "table.servers th")[0].click()
+        self.assertEqual(self.shown(), sorted(ALL, key=str.lower))
+
+
+class WithoutScript(unittest.TestCase):
+    def test_every_row_shows_and_the_bar_stays_hidden(self):
+        from selenium import webdriver  # noqa: F401
+        path = os.path.abspath(os.path.join(WORK, "filter-noscript.html"))
+        with open(path, "w", encoding="utf-8", newline="") as f:
+            f.write(page(TOOL, SERVERS))
+        browser = chromium_driver()
+        try:
+            browser.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
+            browser.get("file://" + path + "#q=bob&silent=1")
+            names = [r.get_attribute("data-name") for r in
+                     browser.find_elements("css selector", "tr.server") if r.is_displayed()]
+            self.assertEqual(names, ALL)
+            self.assertFalse(browser.find_element("id", "filter").is_displayed())
+        finally:
+            browser.quit()
+
+
+if __name__ == "__main__":
+    TOOL, WORK = sys.argv[1], sys.argv[2]
+    os.makedirs(WORK, exist_ok=True)
+    unittest.main(argv=sys.argv[:1], verbosity=2)
