@@ -95,7 +95,10 @@ private:
         }
         port[0] = static_cast<unsigned char>(to.port >> 8);
         port[1] = static_cast<unsigned char>(to.port);
-        if (calls_.connectSocket(handle, reinterpret_cast<const sockaddr*>(&address),
+        // Non-blocking, so that a wait reads a socket until it is empty.
+        u_long nonBlocking = 1;
+        if (calls_.control(handle, FIONBIO, &nonBlocking) == SOCKET_ERROR ||
+            calls_.connectSocket(handle, reinterpret_cast<const sockaddr*>(&address),
                                  sizeof address) == SOCKET_ERROR) {
             const NetStatus status = StatusOfSocketError(calls_.lastError());
             calls_.closeSocket(handle);
@@ -106,9 +109,10 @@ private:
         return NetStatus::Ok;
     }
 
-    // One packet or failure of every socket that has one goes into the ready queue, each stamped
-    // with the moment the wait saw it. Only open sockets are waited on: a server done with has
-    // left the wait, so its cost follows the servers still asked, not all those ever asked.
+    // Every packet and failure the sockets hold goes into the ready queue, each stamped with the
+    // moment the wait saw it: a socket read once per wait overflows under a burst. Only open
+    // sockets are waited on: a server done with has left the wait, so its cost follows the servers
+    // still asked, not all those ever asked.
     void WaitForAny(unsigned timeoutMs) {
         FD_ZERO(readable_.get());
         FD_ZERO(failed_.get());
@@ -142,25 +146,30 @@ private:
         for (u_int i = 0; i < readable_->fd_count; ++i) {
             const SOCKET handle = readable_->fd_array[i];
             if (!done.count(handle)) {
-                ReceiveFrom(handle, at);
+                ReadAll(handle, at);
             }
         }
     }
 
-    void ReceiveFrom(SOCKET handle, std::uint64_t at) {
-        buffer_.resize(kMaxPacket);
-        const int got = calls_.receivePacket(handle, &buffer_[0], kMaxPacket, 0);
-        if (got == SOCKET_ERROR) {
-            const int error = calls_.lastError();
-            // Larger than any reply: the cut packet it is, which no reply matches.
-            if (error != WSAEMSGSIZE) {
-                ready_.push_back({StatusOfSocketError(error), peers_[handle], {}, at});
-                return;
+    void ReadAll(SOCKET handle, std::uint64_t at) {
+        for (;;) {
+            buffer_.resize(kMaxPacket);
+            const int got = calls_.receivePacket(handle, &buffer_[0], kMaxPacket, 0);
+            if (got == SOCKET_ERROR) {
+                const int error = calls_.lastError();
+                if (error == WSAEWOULDBLOCK) {
+                    return;
+                }
+                // Larger than any reply: the cut packet it is, which no reply matches.
+                if (error != WSAEMSGSIZE) {
+                    ready_.push_back({StatusOfSocketError(error), peers_[handle], {}, at});
+                    return;
+                }
+            } else {
+                buffer_.resize(std::size_t(got));
             }
-        } else {
-            buffer_.resize(std::size_t(got));
+            ready_.push_back({NetStatus::Ok, peers_[handle], buffer_, at});
         }
-        ready_.push_back({NetStatus::Ok, peers_[handle], buffer_, at});
     }
 
     const WinsockCalls& calls_;
