@@ -20,7 +20,6 @@ struct WinsockCalls {
     decltype(select)* wait = nullptr;
     decltype(closesocket)* closeSocket = nullptr;
     decltype(getsockopt)* socketOption = nullptr;
-    decltype(ioctlsocket)* control = nullptr;
     decltype(WSAEventSelect)* signalOn = nullptr;
 };
 
