@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "core/servers/line_rate.h"
+
 #include "core/text/ansi_code_page.h"
 #include "core/startup/server_file.h"
 #include "core/startup/server_link.h"
@@ -29,6 +31,8 @@ struct CheckServices {
 struct CheckPlaces {
     std::string serverDir;   // ends in a backslash; the page is written there
     std::string programDir;  // ends in a backslash; the page's picture is there
+    // The rate the answers come down the user's line at, in bytes a second.
+    std::size_t lineBytesPerSecond = kDefaultLineBytesPerSecond;
 };
 
 // Checks the server of the entry within `budgetMs` and returns what is left of that time once the

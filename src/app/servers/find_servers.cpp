@@ -81,8 +81,8 @@ std::set<MasterEntry> SavedServers(Files& files, const AnsiCodePage& codePage,
 
 class FindRun {
 public:
-    FindRun(FindServices services, const MastersSetting& setting)
-        : services_(services), leftOut_(setting.leftOut) {
+    FindRun(FindServices services, const MastersSetting& setting, std::size_t lineBytesPerSecond)
+        : services_(services), leftOut_(setting.leftOut), lineRate_(lineBytesPerSecond) {
         for (const MasterAddress& master : setting.masters) {
             masters_.emplace_back(master, setting.games);
         }
@@ -97,6 +97,7 @@ public:
         }
         sweep_ = std::make_unique<ServerSweep>(*port_, services_.ports, std::vector<SweepTarget>(),
                                                Challenge(services_.network.NowMs()));
+        sweep_->SetLineRate(lineRate_);
         for (;;) {
             const std::uint64_t now = services_.network.NowMs();
             std::uint64_t next = sweep_->Step(now);
@@ -207,6 +208,7 @@ private:
 
     FindServices services_;
     std::array<LeftOutEntries, kLeftOutReasons> leftOut_;
+    std::size_t lineRate_;
     std::vector<MasterQuery> masters_;
     FoundServers found_;
     std::unique_ptr<QueryPort> port_;
@@ -232,7 +234,7 @@ unsigned FindServers(const FindPlaces& places, FindServices services, unsigned b
     services.status.SetStatus(AskingMastersStatus(setting.masters.size()));
     services.status.ProcessMessages();
 
-    FindRun run(services, setting);
+    FindRun run(services, setting, places.lineBytesPerSecond);
     if (!setting.masters.empty()) {
         run.Ask(deadline > kPageReserveMs ? deadline - kPageReserveMs : 0);
     }

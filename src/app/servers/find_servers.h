@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "core/servers/line_rate.h"
+
 #include "core/text/ansi_code_page.h"
 #include "platform/browser.h"
 #include "platform/clock.h"
@@ -29,6 +31,8 @@ struct FindServices {
 struct FindPlaces {
     std::string serverDir;   // ends in a backslash; the page is written there
     std::string programDir;  // ends in a backslash; the page's pictures are there
+    // The rate the answers come down the user's line at, in bytes a second.
+    std::size_t lineBytesPerSecond = kDefaultLineBytesPerSecond;
 };
 
 // Runs within `budgetMs` and returns what is left of it once the page is written and opened. The

@@ -24,6 +24,11 @@ namespace {
 // The status window stays up this long while Quake starts.
 constexpr unsigned kOneShotPauseMs = 5000;
 constexpr const char* kClosingStatus = "Closing tarnel..";
+
+// Settings made by hand, without the file, take the default line.
+std::size_t LineRateOf(const Settings& settings) {
+    return settings.lineBytesPerSecond ? settings.lineBytesPerSecond : kDefaultLineBytesPerSecond;
+}
 }  // namespace
 
 // A road that ends the program ends it after a failure too: the box first, then the end, so that
@@ -157,11 +162,12 @@ void Startup::TakeOneShotRoad(const Settings& settings) {
         // road still ends.
         requestCarriedOut_ = true;
         AfterRequest([&] {
-            pauseMs =
-                CheckServer(entry_, {settings.serverDirectory, DirectoryOf(services_.programPath)},
-                            {*services_.network, services_.files, services_.browser, windows,
-                             services_.clock, services_.ports, &services_.codePage},
-                            kOneShotPauseMs);
+            pauseMs = CheckServer(entry_,
+                                  {settings.serverDirectory, DirectoryOf(services_.programPath),
+                                   LineRateOf(settings)},
+                                  {*services_.network, services_.files, services_.browser, windows,
+                                   services_.clock, services_.ports, &services_.codePage},
+                                  kOneShotPauseMs);
         });
     } else {
         Launch(settings);
@@ -190,10 +196,11 @@ void Startup::TakeFindRoad(const Settings& settings) {
     const std::uint64_t started = network->NowMs();
     std::optional<unsigned> pauseMs;
     AfterRequest([&] {
-        pauseMs = FindServers({settings.serverDirectory, DirectoryOf(services_.programPath)},
-                              {*ports, *network, services_.files, services_.browser, windows,
-                               services_.clock, services_.profile, services_.codePage},
-                              kOneShotPauseMs);
+        pauseMs = FindServers(
+            {settings.serverDirectory, DirectoryOf(services_.programPath), LineRateOf(settings)},
+            {*ports, *network, services_.files, services_.browser, windows, services_.clock,
+             services_.profile, services_.codePage},
+            kOneShotPauseMs);
     });
     if (!pauseMs) {
         // After a failure too, the window stays only for what is left of its time.
