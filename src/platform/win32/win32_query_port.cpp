@@ -4,7 +4,8 @@
 // port-unreachable was for (Windows fails the next recvfrom with WSAECONNRESET; Wine reports
 // nothing at all), while a connected one reports it on that socket alone, on both, and lets the
 // system drop packets from any other source.
-#include "platform/win32/socket_receiver.h"  // first: it sets FD_SETSIZE for winsock2.h
+#define FD_SETSIZE 4200  // every server a check or a find may ask, with the masters
+#include <winsock2.h>
 #include <ws2tcpip.h>
 
 #include "platform/win32/win32_query_port.h"
@@ -22,13 +23,19 @@ namespace tarnel {
 
 namespace {
 
+constexpr int kMaxPacket = 65536;
+
 class Win32QueryPort : public QueryPort {
 public:
-    explicit Win32QueryPort(const WinsockCalls& calls) : calls_(calls), receiver_(calls) {}
+    explicit Win32QueryPort(const WinsockCalls& calls)
+        : calls_(calls), readable_(new fd_set), failed_(new fd_set) {}
+    ~Win32QueryPort() override {
+        for (const auto& [endpoint, handle] : sockets_) {
+            calls_.closeSocket(handle);
+        }
+    }
     Win32QueryPort(const Win32QueryPort&) = delete;
     Win32QueryPort& operator=(const Win32QueryPort&) = delete;
-
-    bool Started() const { return receiver_.Started(); }
 
     NetStatus SendTo(const Endpoint& to, std::string_view packet) override {
         SOCKET handle = INVALID_SOCKET;
@@ -46,22 +53,23 @@ public:
         if (known == sockets_.end()) {
             return;
         }
-        receiver_.Drop(known->second);
+        calls_.closeSocket(known->second);
+        peers_.erase(known->second);
         sockets_.erase(known);
     }
 
     std::uint64_t NowMs() override { return PerformanceMs(); }
 
-    // What a server sends after it was closed is passed over.
     PortDatagram Receive(unsigned timeoutMs) override {
-        const std::uint64_t end = PerformanceMs() + timeoutMs;
-        for (;;) {
-            const std::uint64_t now = PerformanceMs();
-            PortDatagram next = receiver_.Next(end > now ? unsigned(end - now) : 0);
-            if (next.status == NetStatus::TimedOut || sockets_.count(next.from)) {
-                return next;
-            }
+        if (ready_.empty()) {
+            WaitForAny(timeoutMs);
         }
+        if (ready_.empty()) {
+            return {};
+        }
+        PortDatagram next = std::move(ready_.front());
+        ready_.pop_front();
+        return next;
     }
 
 private:
@@ -87,24 +95,90 @@ private:
         }
         port[0] = static_cast<unsigned char>(to.port >> 8);
         port[1] = static_cast<unsigned char>(to.port);
-        if (calls_.connectSocket(handle, reinterpret_cast<const sockaddr*>(&address),
+        // Non-blocking, so that a wait reads a socket until it is empty.
+        u_long nonBlocking = 1;
+        if (calls_.control(handle, FIONBIO, &nonBlocking) == SOCKET_ERROR ||
+            calls_.connectSocket(handle, reinterpret_cast<const sockaddr*>(&address),
                                  sizeof address) == SOCKET_ERROR) {
             const NetStatus status = StatusOfSocketError(calls_.lastError());
             calls_.closeSocket(handle);
             return status;
         }
-        if (!receiver_.Watch(handle, to)) {
-            const NetStatus status = StatusOfSocketError(calls_.lastError());
-            calls_.closeSocket(handle);
-            return status;
-        }
         sockets_.emplace(to, handle);
+        peers_.emplace(handle, to);
         return NetStatus::Ok;
     }
 
+    // Every packet and failure the sockets hold goes into the ready queue, each stamped with the
+    // moment the wait saw it: a socket read once per wait overflows under a burst. Only open
+    // sockets are waited on: a server done with has left the wait, so its cost follows the servers
+    // still asked, not all those ever asked.
+    void WaitForAny(unsigned timeoutMs) {
+        FD_ZERO(readable_.get());
+        FD_ZERO(failed_.get());
+        for (const auto& [endpoint, handle] : sockets_) {
+            FD_SET(handle, readable_.get());
+            FD_SET(handle, failed_.get());
+        }
+        timeval timeout = {long(timeoutMs / 1000), long(timeoutMs % 1000 * 1000)};
+        if (sockets_.empty()) {
+            // select fails on empty sets; there is nothing to hear of anyway.
+            Sleep(timeoutMs);
+            return;
+        }
+        if (calls_.wait(0, readable_.get(), nullptr, failed_.get(), &timeout) <= 0) {
+            return;
+        }
+        const std::uint64_t at = PerformanceMs();
+        std::set<SOCKET> done;
+        // Wine flags a port-unreachable only as a failure, kept for SO_ERROR.
+        for (u_int i = 0; i < failed_->fd_count; ++i) {
+            const SOCKET handle = failed_->fd_array[i];
+            int error = 0;
+            int size = sizeof error;
+            if (calls_.socketOption(handle, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error),
+                                    &size) == 0 &&
+                error != 0) {
+                ready_.push_back({StatusOfSocketError(error), peers_[handle], {}, at});
+                done.insert(handle);
+            }
+        }
+        for (u_int i = 0; i < readable_->fd_count; ++i) {
+            const SOCKET handle = readable_->fd_array[i];
+            if (!done.count(handle)) {
+                ReadAll(handle, at);
+            }
+        }
+    }
+
+    void ReadAll(SOCKET handle, std::uint64_t at) {
+        for (;;) {
+            buffer_.resize(kMaxPacket);
+            const int got = calls_.receivePacket(handle, &buffer_[0], kMaxPacket, 0);
+            if (got == SOCKET_ERROR) {
+                const int error = calls_.lastError();
+                if (error == WSAEWOULDBLOCK) {
+                    return;
+                }
+                // Larger than any reply: the cut packet it is, which no reply matches.
+                if (error != WSAEMSGSIZE) {
+                    ready_.push_back({StatusOfSocketError(error), peers_[handle], {}, at});
+                    return;
+                }
+            } else {
+                buffer_.resize(std::size_t(got));
+            }
+            ready_.push_back({NetStatus::Ok, peers_[handle], buffer_, at});
+        }
+    }
+
     const WinsockCalls& calls_;
-    SocketReceiver receiver_;
     std::map<Endpoint, SOCKET> sockets_;
+    std::map<SOCKET, Endpoint> peers_;
+    std::unique_ptr<fd_set> readable_;  // large: kept off the stack
+    std::unique_ptr<fd_set> failed_;
+    std::deque<PortDatagram> ready_;
+    std::string buffer_;
 };
 
 }  // namespace
@@ -204,11 +278,7 @@ std::unique_ptr<QueryPort> Win32ServerPorts::OpenPort() {
     if (!calls) {
         return nullptr;
     }
-    auto port = std::make_unique<Win32QueryPort>(*calls);
-    if (!port->Started()) {
-        return nullptr;
-    }
-    return port;
+    return std::make_unique<Win32QueryPort>(*calls);
 }
 
 HostLookup Win32ServerPorts::Lookup(const std::string& host) {

@@ -1,6 +1,6 @@
-// Many game servers asked at once through Winsock: a connected UDP socket per server, so that a
-// port-unreachable is told by the socket it arrives on, all read by a thread of the port's own the
-// moment their datagrams come; and host names looked up on a pool of threads of its own.
+// Many game servers asked at once through Winsock: a connected UDP socket per server, all waited
+// on in one select, so that a port-unreachable is told by the socket it arrives on; and host names
+// looked up on a pool of threads of its own.
 #pragma once
 #include <cstddef>
 

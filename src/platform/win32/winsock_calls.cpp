@@ -26,7 +26,7 @@ const WinsockCalls* LoadedWinsock() {
                          Load(w.connectSocket, "connect") && Load(w.sendPacket, "send") &&
                          Load(w.receivePacket, "recv") && Load(w.wait, "select") &&
                          Load(w.closeSocket, "closesocket") && Load(w.socketOption, "getsockopt") &&
-                         Load(w.signalOn, "WSAEventSelect");
+                         Load(w.control, "ioctlsocket") && Load(w.signalOn, "WSAEventSelect");
         WSADATA data;
         return all && w.startup(MAKEWORD(2, 2), &data) == 0 ? &w : nullptr;
     }();

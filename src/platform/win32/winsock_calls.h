@@ -20,6 +20,7 @@ struct WinsockCalls {
     decltype(select)* wait = nullptr;
     decltype(closesocket)* closeSocket = nullptr;
     decltype(getsockopt)* socketOption = nullptr;
+    decltype(ioctlsocket)* control = nullptr;
     decltype(WSAEventSelect)* signalOn = nullptr;
 };
 
