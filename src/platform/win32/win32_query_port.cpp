@@ -95,10 +95,7 @@ private:
         }
         port[0] = static_cast<unsigned char>(to.port >> 8);
         port[1] = static_cast<unsigned char>(to.port);
-        // Non-blocking, so that a wait reads a socket until it is empty.
-        u_long nonBlocking = 1;
-        if (calls_.control(handle, FIONBIO, &nonBlocking) == SOCKET_ERROR ||
-            calls_.connectSocket(handle, reinterpret_cast<const sockaddr*>(&address),
+        if (calls_.connectSocket(handle, reinterpret_cast<const sockaddr*>(&address),
                                  sizeof address) == SOCKET_ERROR) {
             const NetStatus status = StatusOfSocketError(calls_.lastError());
             calls_.closeSocket(handle);
@@ -143,33 +140,46 @@ private:
                 done.insert(handle);
             }
         }
+        // The sockets read are looked at again until none has more: one look for all of them
+        // costs less than a refused read for each.
+        std::vector<SOCKET> read;
         for (u_int i = 0; i < readable_->fd_count; ++i) {
-            const SOCKET handle = readable_->fd_array[i];
-            if (!done.count(handle)) {
-                ReadAll(handle, at);
+            if (!done.count(readable_->fd_array[i])) {
+                read.push_back(readable_->fd_array[i]);
+            }
+        }
+        while (!read.empty()) {
+            FD_ZERO(readable_.get());
+            for (const SOCKET handle : read) {
+                if (ReceiveFrom(handle, at)) {
+                    FD_SET(handle, readable_.get());
+                }
+            }
+            timeval now = {0, 0};
+            read.clear();
+            if (readable_->fd_count > 0 &&
+                calls_.wait(0, readable_.get(), nullptr, nullptr, &now) > 0) {
+                read.assign(readable_->fd_array, readable_->fd_array + readable_->fd_count);
             }
         }
     }
 
-    void ReadAll(SOCKET handle, std::uint64_t at) {
-        for (;;) {
-            buffer_.resize(kMaxPacket);
-            const int got = calls_.receivePacket(handle, &buffer_[0], kMaxPacket, 0);
-            if (got == SOCKET_ERROR) {
-                const int error = calls_.lastError();
-                if (error == WSAEWOULDBLOCK) {
-                    return;
-                }
-                // Larger than any reply: the cut packet it is, which no reply matches.
-                if (error != WSAEMSGSIZE) {
-                    ready_.push_back({StatusOfSocketError(error), peers_[handle], {}, at});
-                    return;
-                }
-            } else {
-                buffer_.resize(std::size_t(got));
+    // False when the socket failed: nothing more is read from it.
+    bool ReceiveFrom(SOCKET handle, std::uint64_t at) {
+        buffer_.resize(kMaxPacket);
+        const int got = calls_.receivePacket(handle, &buffer_[0], kMaxPacket, 0);
+        if (got == SOCKET_ERROR) {
+            const int error = calls_.lastError();
+            // Larger than any reply: the cut packet it is, which no reply matches.
+            if (error != WSAEMSGSIZE) {
+                ready_.push_back({StatusOfSocketError(error), peers_[handle], {}, at});
+                return false;
             }
-            ready_.push_back({NetStatus::Ok, peers_[handle], buffer_, at});
+        } else {
+            buffer_.resize(std::size_t(got));
         }
+        ready_.push_back({NetStatus::Ok, peers_[handle], buffer_, at});
+        return true;
     }
 
     const WinsockCalls& calls_;

@@ -25,8 +25,7 @@ const WinsockCalls* LoadedWinsock() {
                          Load(w.freeAddrInfo, "freeaddrinfo") && Load(w.openSocket, "socket") &&
                          Load(w.connectSocket, "connect") && Load(w.sendPacket, "send") &&
                          Load(w.receivePacket, "recv") && Load(w.wait, "select") &&
-                         Load(w.closeSocket, "closesocket") && Load(w.socketOption, "getsockopt") &&
-                         Load(w.control, "ioctlsocket") && Load(w.signalOn, "WSAEventSelect");
+                         Load(w.closeSocket, "closesocket") && Load(w.socketOption, "getsockopt");
         WSADATA data;
         return all && w.startup(MAKEWORD(2, 2), &data) == 0 ? &w : nullptr;
     }();

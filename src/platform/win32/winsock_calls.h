@@ -20,8 +20,6 @@ struct WinsockCalls {
     decltype(select)* wait = nullptr;
     decltype(closesocket)* closeSocket = nullptr;
     decltype(getsockopt)* socketOption = nullptr;
-    decltype(ioctlsocket)* control = nullptr;
-    decltype(WSAEventSelect)* signalOn = nullptr;
 };
 
 // Kept until the program ends; nullptr when a function is missing or Winsock does not start.
