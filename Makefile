@@ -73,6 +73,8 @@ bench: build native
 	$(MAKE) --no-print-directory bench-check
 	$(MAKE) --no-print-directory bench-live
 	$(MAKE) --no-print-directory bench-find
+	$(MAKE) --no-print-directory bench-line
+	$(MAKE) --no-print-directory bench-road
 	$(MAKE) --no-print-directory bench-pages
 
 # A keystroke of the pages' search in headless Chromium, 4,096 servers and 30,000 players.
@@ -96,6 +98,16 @@ bench-live: build
 .PHONY: bench-find
 bench-find: build
 	python3 tests/bench/find_bench.py
+
+# The check with its favourites over a home line (tc's htb and bfifo on the namespace's loopback).
+.PHONY: bench-line
+bench-line: build
+	python3 tests/bench/line_bench.py
+
+# Find Servers from its status window to the program's exit, alone and beside a 4,096-server check.
+.PHONY: bench-road
+bench-road: build
+	python3 tests/bench/road_end_bench.py
 
 # The one-shot launch under Wine, against a minimal program that starts the same command.
 .PHONY: bench-launch

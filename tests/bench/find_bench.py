@@ -37,7 +37,7 @@ GAMEDIG_DIR = os.path.join(SOURCE_DIR, "build", "gamedig")
 FIRST_PORT = 41000
 COUNT = 1000
 LARGE = 4096
-GOAL_SECONDS = 2.5
+GOAL_SECONDS = 2.3
 GOAL_RATIO = 5.0
 MEMORY_GOAL_KIB = 48 * 1024
 QSTAT_TIMEOUT = 180
@@ -130,7 +130,9 @@ def main():
         log = open(os.path.join(harness.LOGS, "farm.log"), "ab")
         farm = Farm(FIRST_PORT, COUNT, log, every_dialect=True, limit=600)
         qw = QuakeWorldMaster(harness.LOGS)
-        dp = DarkPlacesMaster(harness.LOGS)
+        # QStat reads only the last packet of a DarkPlaces list: the list comes in one packet,
+        # so that QStat is timed over every server.
+        dp = DarkPlacesMaster(harness.LOGS, per_packet=LARGE)
         config = os.path.join(harness.WORK_DIR, "qstat-dpm.cfg")
         with open(config, "w") as f:
             f.write(QSTAT_DP_CONFIG)
@@ -143,11 +145,14 @@ def main():
             run_tarnel(qw.port, dp.port)  # a warm-up: Wine's first start is not timed
             time.sleep(1.1)
             values, summary = run_tarnel(qw.port, dp.port)
-            seconds = float(values["page_ms"]) / 1000
+            # A QuakeWorld list has no end mark: the page waits for the road's time; every
+            # answer is in when the progress line last changed.
+            seconds = float(values["last_change_ms"]) / 1000
             seen = int(summary.group(3)) if summary else 0
-            print("%d servers from 2 masters (%d answering): Tarnel's page after %.2f s (goal "
-                  "%.1f s), %s; %s progress lines, last \"%s\"; peak private memory %s KiB" %
-                  (COUNT, answering, seconds, GOAL_SECONDS,
+            print("%d servers from 2 masters (%d answering): every answer in after %.2f s (goal "
+                  "%.1f s), Tarnel's page after %.2f s, %s; %s progress lines, last \"%s\"; "
+                  "peak private memory %s KiB" %
+                  (COUNT, answering, seconds, GOAL_SECONDS, float(values["page_ms"]) / 1000,
                    summary.group(0) if summary else "no summary line", values["progress_lines"],
                    values["progress"].strip('"'), values["peak_private_kib"]), flush=True)
             met &= seconds <= GOAL_SECONDS and seen == answering

@@ -32,9 +32,11 @@ from server_farm import Farm  # noqa: E402
 BENCH_EXE = os.path.join(WIN64_DIR, "tests", "bench", "win32", "live_bench.exe")
 FIRST_PORT = 40000
 # Goals: seconds from the status window to the complete table, by favourites (and whether all
-# answer); times QStat; pings on the table within PING_GOAL_MS of QStat's, the checked server's
-# within CHECKED_GOAL_MS of its own with no favourites.
-RUNS = [(100, 2.2, False), (1000, 3.0, False), (4096, 5.0, False), (4096, 5.0, True)]
+# answer); times QStat; pings on the table with a median within PING_MEDIAN_GOAL_MS of QStat's and
+# every one within PING_GOAL_MS, the checked server's within CHECKED_GOAL_MS of its own with no
+# favourites.
+RUNS = [(100, 2.2, False), (1000, 2.3, False), (4096, 3.0, False), (4096, 3.0, True)]
+PING_MEDIAN_GOAL_MS = 2
 PING_GOAL_MS = 5
 CHECKED_GOAL_MS = 2
 GOAL_RATIO = 5.0
@@ -107,10 +109,11 @@ def compare_pings(ours, theirs):
     if not differences:
         return "no server in both", False
     within = sum(1 for d in differences if abs(d) <= PING_GOAL_MS)
+    median = differences[len(differences) // 2]
     text = ("%d servers in both: table minus QStat median %+d ms, max %+d ms, min %+d ms; "
-            "%d within %d ms" % (len(differences), differences[len(differences) // 2],
-                                 differences[-1], differences[0], within, PING_GOAL_MS))
-    return text, within == len(differences)
+            "%d within %d ms" % (len(differences), median, differences[-1], differences[0],
+                                 within, PING_GOAL_MS))
+    return text, within == len(differences) and abs(median) <= PING_MEDIAN_GOAL_MS
 
 
 def main():

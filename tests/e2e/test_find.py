@@ -14,6 +14,7 @@ from harness import LOGS, SERVERS_WIN, WORK_DIR, Case, child
 from masters import (CONNECTIONLESS, DarkPlacesMaster, QuakeWorldMaster, darkplaces_list, entry,
                      quakeworld_list)
 from quake_peers import GameServer, HostileServer, NameServer
+from server_farm import Farm, address
 from test_main_window import host_file_address, wait_until
 
 PAGE_WIN = SERVERS_WIN + "servers.html"
@@ -220,6 +221,80 @@ class HostileMasters(FindCase):
         # Each master was asked once more only when nothing had come.
         self.assertEqual(len(masters["flood"].requests), 1)
         self.assertEqual(len(masters["forged"].requests), 2)
+
+
+def first_request_only(packets):
+    """A master's behaviour that answers its first request only, with (delay, packet) pairs."""
+    asked = []
+
+    def behaviour(request):
+        asked.append(request)
+        return [(delay, packet, False) for delay, packet in packets] if len(asked) == 1 else []
+    return behaviour
+
+
+class SlowMasters(FindCase):
+    FIRST = 43100
+
+    def farm(self, count):
+        log = open(os.path.join(LOGS, "find-farm.log"), "ab")
+        self.addCleanup(log.close)
+        farm = Farm(self.FIRST, count, log, all_answer=True, every_dialect=True)
+        self.addCleanup(farm.stop)
+        return [(address(i), self.FIRST + i) for i in range(count)]
+
+    def test_late_slow_and_repeated_masters_are_listed_whole(self):
+        servers = self.farm(20)
+        # The whole list 2.5 s after the question; a list of a packet a second for 4 s; one
+        # master under three names (the last the same entry as the first, read past its zero).
+        late = HostileServer(first_request_only([(2.5, quakeworld_list(servers[:5])[0])]))
+        self.addCleanup(late.stop)
+        slow = HostileServer(first_request_only(
+            [(0.01 + second, quakeworld_list([servers[5 + second]])[0]) for second in range(5)]))
+        self.addCleanup(slow.stop)
+        repeated = HostileServer(lambda r: [(0.01, p, False) for p in darkplaces_list(servers[10:])])
+        self.addCleanup(repeated.stop)
+        names = ["127.0.0.1:%d" % repeated.port, "localhost:%d" % repeated.port,
+                 "127.0.0.01:%d" % repeated.port]
+
+        texts, page, elapsed = self.find("slow-masters", masters_section(
+            "127.0.0.1:%d 127.0.0.1:%d" % (late.port, slow.port), " ".join(names),
+            "DarkPlaces-Quake"))
+
+        self.assert_on_time(elapsed)
+        self.assertEqual(texts[0][0], "Asking 4 master servers..")
+        self.assertIn("20 servers from 3 masters, 20 answered", page)
+        self.assertIn("5 servers listed, 5 new</td>", self.master_row(page, late.port))
+        self.assertIn("5 servers listed, 5 new</td>", self.master_row(page, slow.port))
+        self.assertIn("10 servers listed, 10 new</td>", self.master_row(page, repeated.port))
+        self.assertRegex(page, r"<td>%s \(127\.0\.0\.1\)</td><td>DarkPlaces</td><td>the same "
+                         r"master as 127\.0\.0\.1:%d</td>" % (re.escape(names[1]), repeated.port))
+        self.assertEqual(len(repeated.requests), 1, "the repeated master asked once")
+        for host, port in servers:
+            self.assertIn("<td>%s:%d</td><td>" % (host, port), page)
+        self.assertEqual(page.count("<strong>Farm "), 20)
+
+    def test_a_setting_of_any_length_keeps_the_page_small_and_the_table_shown(self):
+        servers = self.farm(20)
+        master = HostileServer(lambda r: [(0.01, quakeworld_list(servers)[0], False)])
+        self.addCleanup(master.stop)
+        # 32 masters, the one that lists the servers first; a 33rd well formed; 300,000 words that
+        # are none.
+        masters = ["127.0.0.1:%d" % master.port] + ["127.0.0.1:%d" % p for p in range(1, 33)]
+        words = " ".join("x%d" % i for i in range(300000))
+
+        texts, page, elapsed = self.find("long-setting", masters_section(
+            " ".join(masters), words, "DarkPlaces-Quake"))
+
+        self.assert_on_time(elapsed)
+        self.assertLess(len(page.encode("utf-8")), 64 * 1024)
+        self.assertIn("Left out of the settings, past the 32 masters: QuakeWorld=127.0.0.1:32<",
+                      page)
+        self.assertIn("Left out of the settings, not a master or game name: DarkPlaces=x0, "
+                      "DarkPlaces=x1, DarkPlaces=x2, DarkPlaces=x3, DarkPlaces=x4 and 299995 more<",
+                      page)
+        self.assertIn("20 servers from 1 master, 20 answered", page)
+        self.assertEqual(page.count("<strong>Farm "), 20)
 
 
 class NoList(FindCase):

@@ -1,7 +1,8 @@
 // Many game servers behind a fake port on a fake clock: each request reaches its server at once,
 // replies arrive after their delays, a closed port answers with a port-unreachable, and waiting
 // only moves the clock: to the next arrival, or to the end of the wait (with tickUs, to the first
-// timer tick after it, as Windows ends a wait). Names are looked up after a delay, or never.
+// timer tick after it, as Windows ends a wait). Names are looked up after a delay, or never. A
+// home line may be set: a rate and a queue the replies come down.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -56,7 +57,10 @@ public:
             Deliver(now + 1, {NetStatus::PortUnreachable, to, {}});
         } else if (const auto server = servers.find(to); server != servers.end()) {
             for (FarmReply& reply : server->second(std::string(packet))) {
-                Deliver(now + reply.delayMs, {NetStatus::Ok, to, std::move(reply.packet)});
+                const std::uint64_t at = DownTheLine(now + reply.delayMs, reply.packet.size());
+                if (at != kLost) {
+                    Deliver(at, {NetStatus::Ok, to, std::move(reply.packet)});
+                }
             }
         }
         return NetStatus::Ok;
@@ -109,6 +113,24 @@ public:
         return times;
     }
 
+    // With a line set, a reply leaves the server after its delay and comes down the line in turn
+    // after the replies before it; one that finds the line's queue full is lost. Replies must
+    // leave in the order they are asked for.
+    static constexpr std::uint64_t kLost = ~std::uint64_t(0);
+    std::uint64_t DownTheLine(std::uint64_t leaves, std::size_t bytes) {
+        if (lineBytesPerSecond == 0) {
+            return leaves;
+        }
+        const double queued = (lineFreeAt - double(leaves)) * double(lineBytesPerSecond) / 1000;
+        if (queued + double(bytes) > double(lineQueueBytes)) {
+            ++lost;
+            return kLost;
+        }
+        lineFreeAt = std::max(lineFreeAt, double(leaves)) +
+                     double(bytes) * 1000 / double(lineBytesPerSecond);
+        return std::uint64_t(lineFreeAt + 0.999);
+    }
+
     std::uint64_t& now;
     std::map<Endpoint, Server> servers;  // any other endpoint is silent
     std::set<Endpoint> closed;
@@ -122,6 +144,10 @@ public:
     std::size_t mostOpen = 0;  // the most open at once
     int closes = 0;
     int received = 0;
+    std::size_t lineBytesPerSecond = 0;  // 0: no line, replies come after their delay
+    std::size_t lineQueueBytes = 0;
+    double lineFreeAt = 0;
+    int lost = 0;  // replies the line's queue had no room for
 
 private:
     class Handle : public QueryPort {

@@ -197,8 +197,8 @@ TEST_F(FindServersTest, EachListsServersAreAskedInItsMastersDialectAsSoonAsItArr
     EXPECT_NE(Log("progress: ").find("Servers: 3 of 5 answered|"), std::string::npos);
     EXPECT_EQ(browser.addresses, (std::vector<std::string>{"file://" + kPage}));
     EXPECT_EQ(files.files.count(kServerDir + "servers.htm~"), 0u);
-    // Done as soon as the silent servers' tries are over, not at the end of the time.
-    EXPECT_GT(left, 2000u);
+    // A QuakeWorld list has no end mark: its master is read until the time is up.
+    EXPECT_LE(left, 500u);
 
     EXPECT_NE(page.find("5 servers from 2 masters, 3 answered, 5 players"), std::string::npos);
     EXPECT_NE(page.find("<td>127.0.0.1:27000</td><td>QuakeWorld</td><td>3 servers listed, 3 new"),
@@ -227,6 +227,100 @@ TEST_F(FindServersTest, EachListsServersAreAskedInItsMastersDialectAsSoonAsItArr
     EXPECT_LT(page.find("127.0.0.1:1<"), page.find("127.0.0.1:2<"));
     EXPECT_LT(page.find("127.0.0.1:2<"), page.find("127.0.0.1:3<"));
     EXPECT_NE(page.find(R"(<a href="tarnel://find">Find more servers</a>)"), std::string::npos);
+}
+
+TEST_F(FindServersTest, LateAndSlowListsAreReadWholeUntilTheTimeIsUp) {
+    SetMasters("127.0.0.1:27000 127.0.0.1:27001", "");
+    // Silent for 2.5 s, then the whole list; and a list of a packet a second for 4 s.
+    farm.servers[At(27000)] = [asked = 0](const std::string&) mutable {
+        return ++asked == 1 ? std::vector<FarmReply>{{2500, QuakeWorldList({At(1), At(2)})}}
+                            : std::vector<FarmReply>();
+    };
+    farm.servers[At(27001)] = [](const std::string&) {
+        std::vector<FarmReply> replies;
+        for (std::uint16_t packet = 0; packet < 5; ++packet) {
+            replies.push_back({10 + 1000u * packet, QuakeWorldList({At(100 + packet)})});
+        }
+        return replies;
+    };
+    for (const Endpoint& server : {At(1), At(2), At(100), At(101), At(102), At(103), At(104)}) {
+        farm.servers[server] = StatusServer("up", "dm2", 0, 5);
+    }
+
+    Find();
+
+    // Both lists read whole, every server listed answered.
+    EXPECT_NE(page.find("7 servers from 2 masters, 7 answered"), std::string::npos);
+    EXPECT_NE(page.find("<td>127.0.0.1:27000</td><td>QuakeWorld</td><td>2 servers listed, 2 new"
+                        "</td>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<td>127.0.0.1:27001</td><td>QuakeWorld</td><td>5 servers listed, 5 new"
+                        "</td>"),
+              std::string::npos);
+    // Asked once more only when nothing had come after a second.
+    EXPECT_EQ(farm.SendTimes(At(27000)), (std::vector<std::uint64_t>{started, started + 1000}));
+    EXPECT_EQ(farm.SendTimes(At(27001)), (std::vector<std::uint64_t>{started}));
+}
+
+TEST_F(FindServersTest, ADarkPlacesListEndsAtItsEndMarkHoweverSlow) {
+    SetMasters("", "127.0.0.1:27950");
+    farm.servers[At(27950)] = [](const std::string&) {
+        return std::vector<FarmReply>{{10, DarkPlacesList({At(1)}, false)},
+                                      {1500, DarkPlacesList({At(2)}, true)}};
+    };
+    farm.servers[At(1)] = GetInfoServer("one", "e1m1", 0, 5);
+    farm.servers[At(2)] = GetInfoServer("two", "e1m1", 0, 5);
+
+    const unsigned left = Find();
+
+    EXPECT_NE(page.find("2 servers from 1 master, 2 answered"), std::string::npos);
+    // Over at the end mark and the last answer, not at the end of the time.
+    EXPECT_EQ(network.now, started + 1505);
+    EXPECT_GT(left, 3000u);
+}
+
+TEST_F(FindServersTest, OneMasterUnderSeveralNamesIsAskedOnceAndShownOnce) {
+    farm.names["qw.example"] = {200, kLoopback};
+    farm.names["localhost"] = {300, kLoopback};
+    SetMasters("qw.example:27000 127.0.0.1:27000 localhost:27000 127.0.0.1:27001", "");
+    farm.servers[At(27000)] = [](const std::string&) {
+        return std::vector<FarmReply>{{500, QuakeWorldList({At(1)})}};
+    };
+    farm.servers[At(1)] = StatusServer("up", "dm2", 0, 5);
+
+    Find();
+
+    // The numeric entry is found first and asked; the names found later are the same master.
+    EXPECT_EQ(Sent(At(27000)).size(), 1u);
+    EXPECT_NE(page.find("<td>127.0.0.1:27000</td><td>QuakeWorld</td><td>1 server listed, 1 new"
+                        "</td>"),
+              std::string::npos);
+    for (const char* name : {"qw.example", "localhost"}) {
+        EXPECT_NE(page.find("<td>" + std::string(name) +
+                            ":27000 (127.0.0.1)</td><td>QuakeWorld</td><td>the same master as "
+                            "127.0.0.1:27000</td>"),
+                  std::string::npos)
+            << name;
+    }
+    EXPECT_NE(page.find("1 server from 1 master, 1 answered"), std::string::npos);
+}
+
+TEST_F(FindServersTest, AMastersPacketsPastTheTimeAreCountedUnread) {
+    SetMasters("127.0.0.1:27000", "");
+    // Waits end on a Windows timer tick: the last one ends past the time.
+    farm.tickUs = 15600;
+    farm.servers[At(27000)] = [](const std::string&) {
+        return std::vector<FarmReply>{{10, QuakeWorldList({At(1)})},
+                                      {4503, QuakeWorldList({At(2)})}};
+    };
+    farm.servers[At(1)] = StatusServer("up", "dm2", 0, 5);
+
+    Find();
+
+    EXPECT_NE(page.find("<td>1 server listed, 1 new; 1 packet left unread: they came after the "
+                        "time was up</td>"),
+              std::string::npos);
+    EXPECT_TRUE(Sent(At(2)).empty());
 }
 
 TEST_F(FindServersTest, HostileMastersGetNothingForFree) {

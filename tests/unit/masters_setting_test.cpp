@@ -28,7 +28,9 @@ TEST(MastersSettingTest, AbsentKeysAskThePublicMastersAndEmptyOnesNone) {
             "DarkPlaces dpmaster.deathmask.net:27950", "DarkPlaces dpmaster.tchr.no:27950",
             "DarkPlaces master.frag-net.com:27950"}));
     EXPECT_EQ(defaults.games, (std::vector<std::string>{"DarkPlaces-Quake", "FTE-Quake"}));
-    EXPECT_TRUE(defaults.malformed.empty());
+    for (const LeftOutEntries& leftOut : defaults.leftOut) {
+        EXPECT_EQ(leftOut.count, 0u);
+    }
 
     const MastersSetting none = ReadMastersSetting(std::string(), std::string(" "), std::nullopt);
     EXPECT_TRUE(none.masters.empty());
@@ -51,14 +53,13 @@ TEST(MastersSettingTest, MalformedEntriesAreNamedAndSkipped) {
     EXPECT_EQ(Shown(setting), (std::vector<std::string>{"QuakeWorld 127.0.0.1:27000",
                                                         "QuakeWorld qw.example.net:27001"}));
     EXPECT_EQ(setting.games, (std::vector<std::string>{"DarkPlaces-Quake", "FTE-Quake"}));
-    EXPECT_EQ(
-        setting.malformed,
-        (std::vector<std::string>{
-            "QuakeWorld=nohost", "QuakeWorld=:27000", "QuakeWorld=qw.example.net",
-            "QuakeWorld=qw.example.net:0", "QuakeWorld=qw.example.net:65536",
-            "QuakeWorld=qw.example.net:027000", "QuakeWorld=bad_name.example:27000",
-            "QuakeWorld=1.2.3:27000", "QuakeWorld=[::1]:27000", "QuakeWorld=qw.example.net:27x",
-            "DarkPlaces=dp.example:27950;", "DarkPlacesGames=bad\"game"}));
+    // The first few are named, the rest counted.
+    const LeftOutEntries& bad = setting.LeftOut(LeftOutReason::NotAnEntry);
+    EXPECT_EQ(bad.named, (std::vector<std::string>{
+                             "QuakeWorld=nohost", "QuakeWorld=:27000", "QuakeWorld=qw.example.net",
+                             "QuakeWorld=qw.example.net:0", "QuakeWorld=qw.example.net:65536"}));
+    EXPECT_EQ(bad.count, 12u);
+    EXPECT_EQ(setting.LeftOut(LeftOutReason::PastMasters).count, 0u);
 }
 
 TEST(MastersSettingTest, ASettingCannotAskWithoutBound) {
@@ -73,9 +74,29 @@ TEST(MastersSettingTest, ASettingCannotAskWithoutBound) {
     const MastersSetting setting = ReadMastersSetting(many, std::string("10.0.1.1:27950"), games);
     EXPECT_EQ(setting.masters.size(), kMaxMasters);
     EXPECT_EQ(setting.games.size(), kMaxGames);
-    // The masters past the bound are named, the DarkPlaces one among them.
-    EXPECT_EQ(setting.malformed.size(), 40 - kMaxMasters + 1 + 10 - kMaxGames);
-    EXPECT_EQ(setting.malformed.back(), "DarkPlacesGames=game10");
+    // What is past a bound is named with that bound, the DarkPlaces master among the masters.
+    const LeftOutEntries& masters = setting.LeftOut(LeftOutReason::PastMasters);
+    EXPECT_EQ(masters.count, 40 - kMaxMasters + 1);
+    EXPECT_EQ(masters.named.front(), "QuakeWorld=10.0.0.33:27000");
+    const LeftOutEntries& pastGames = setting.LeftOut(LeftOutReason::PastGames);
+    EXPECT_EQ(pastGames.named,
+              (std::vector<std::string>{"DarkPlacesGames=game9", "DarkPlacesGames=game10"}));
+    EXPECT_EQ(setting.LeftOut(LeftOutReason::NotAnEntry).count, 0u);
+    // A repeated master is no new one, past the bound or not.
+    const MastersSetting again = ReadMastersSetting(many + "10.0.0.1:27000", std::string(), games);
+    EXPECT_EQ(again.LeftOut(LeftOutReason::PastMasters).count, 40 - kMaxMasters);
+}
+
+TEST(MastersSettingTest, AHugeSettingKeepsAFewNamesAndItsCount) {
+    std::string words;
+    for (int i = 0; i < 300000; ++i) {
+        words += "x" + std::to_string(i) + " ";
+    }
+    const MastersSetting setting = ReadMastersSetting(std::string(), words, std::nullopt);
+    const LeftOutEntries& bad = setting.LeftOut(LeftOutReason::NotAnEntry);
+    EXPECT_EQ(bad.count, 300000u);
+    EXPECT_EQ(bad.named.size(), kNamedLeftOut);
+    EXPECT_EQ(bad.named.back(), "DarkPlaces=x4");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/servers/summary_dialects.h"
@@ -178,6 +179,8 @@ TEST_F(ServerSweepTest, OnEitherClockEverySilentServerGetsItsTriesWithinTheBound
             targets.push_back({"127.0.0.1", port});
         }
         ServerSweep sweep(farm, farm, targets, "1");
+        // A line fast enough that the requests' pace alone holds them back.
+        sweep.SetLineRate(1'000'000'000 / 8);
         RunOn(farm, clock, sweep, 1000 + 5000);
         EXPECT_TRUE(sweep.Done());
         std::map<Endpoint, std::vector<std::uint64_t>> tries;
@@ -228,6 +231,75 @@ TEST_F(ServerSweepTest, OnWindowsClockEveryAnswerIsTimedOnArrival) {
         EXPECT_EQ(status.pingMs, 3u + port % 29) << port;
         EXPECT_FALSE(status.pingUnsure);
         EXPECT_EQ(farm.SendTimes(At(port)).size(), 1u) << port;
+    }
+}
+
+TEST_F(ServerSweepTest, OnAHomeLineTheAnswersNeitherQueueNorAreLostAndNoneIsAskedTwice) {
+    // 8 Mbit/s down with a 64 KB queue; answers of 600 bytes, 30 ms after the request.
+    const std::string map(290, 'm');
+    const std::size_t answerBytes = ServerReply("host " + map, map, 1, 8).size();
+    ASSERT_GT(answerBytes, 590u);
+    // Under Wine waits end to the millisecond; on Windows only on its timer tick, when the line
+    // may hold a tick's answers.
+    for (const auto& [count, tickUs, mostQueueMs] :
+         {std::tuple<std::uint16_t, unsigned, unsigned>{1000, 0, 5},
+          {4096, 0, 5},
+          {4096, 15625, 20}}) {
+        SCOPED_TRACE(testing::Message() << count << " " << tickUs);
+        std::uint64_t clock = 1000;
+        FakeServerFarm farm(clock);
+        farm.tickUs = tickUs;
+        farm.lineBytesPerSecond = 8'000'000 / 8;
+        farm.lineQueueBytes = 64 * 1024;
+        std::vector<SweepTarget> targets;
+        for (std::uint16_t port = 1; port <= count; ++port) {
+            targets.push_back({"127.0.0.1", port});
+            farm.servers[At(port)] = Answering(map, 1, 30);
+        }
+        ServerSweep sweep(farm, farm, targets, "1");
+        RunOn(farm, clock, sweep, 1000 + 60000);
+        sweep.Finish();
+
+        EXPECT_EQ(farm.lost, 0);
+        EXPECT_EQ(sweep.Answered(), count);
+        std::vector<unsigned> pings;
+        for (std::uint16_t port = 1; port <= count; ++port) {
+            const FavouriteStatus& status = sweep.Status(port - 1);
+            ASSERT_EQ(status.state, FavouriteState::Answered) << port;
+            pings.push_back(status.pingMs);
+            ASSERT_EQ(farm.SendTimes(At(port)).size(), 1u) << port;
+        }
+        std::sort(pings.begin(), pings.end());
+        EXPECT_GE(pings.front(), 30u);
+        EXPECT_LE(pings[pings.size() / 2], 30u + mostQueueMs);
+        EXPECT_LE(pings.back(), 50u);
+        // Within the line's floor, every answer's bytes over its rate, and a second.
+        const std::uint64_t floorMs = count * answerBytes * 1000 / farm.lineBytesPerSecond;
+        EXPECT_LE(clock - 1000, floorMs + 1000);
+    }
+}
+
+TEST_F(ServerSweepTest, ALineSetSlowerPacesTheTriesForIt) {
+    // 1 Mbit/s: the tries go no faster than their answers come down.
+    farm.lineBytesPerSecond = 1'000'000 / 8;
+    farm.lineQueueBytes = 16 * 1024;
+    const std::string map(270, 'm');
+    const std::size_t answerBytes = ServerReply("host " + map, map, 1, 8).size();
+    std::vector<SweepTarget> targets;
+    for (std::uint16_t port = 1; port <= 100; ++port) {
+        targets.push_back({"127.0.0.1", port});
+        farm.servers[At(port)] = Answering(map, 1, 30);
+    }
+    ServerSweep sweep(farm, farm, targets, "1");
+    sweep.SetLineRate(farm.lineBytesPerSecond);
+    Run(sweep, 1000 + 10000);
+    EXPECT_EQ(farm.lost, 0);
+    EXPECT_EQ(sweep.Answered(), 100u);
+    EXPECT_GE(
+        farm.SendTimes(At(100)).front(),
+        1000u + 99 * answerBytes * 1000 / farm.lineBytesPerSecond - ServerSweep::kLineQueueMs);
+    for (std::uint16_t port = 1; port <= 100; ++port) {
+        EXPECT_LE(sweep.Status(port - 1).pingMs, 50u) << port;
     }
 }
 

@@ -55,7 +55,7 @@ TEST(ServersPageTest, EveryTextFromAServerOrTheSettingsIsEscaped) {
     master.counts.entries = 2;
     master.counts.added = 2;
     input.masters.push_back(master);
-    input.malformed = {"DarkPlaces=<script>:1"};
+    input.leftOut[std::size_t(LeftOutReason::NotAnEntry)] = {{"DarkPlaces=<script>:1"}, 1};
     FoundRow row = Answered(27500, "<b>\"Evil\" & co</b>\x01", 1, 9);
     row.status.server.map = "<i>dm6";
     row.saved = true;
@@ -109,11 +109,18 @@ TEST(ServersPageTest, AMastersRowSaysWhyNothingCameOrWhatWasLeftOut) {
          "no list in its answer (2 "
          "unreadable packets)"},
         {MasterState::Listed,
-         {7, 1, 1, 1, 1, 1, 1, 1, 5, 0, 0, true},
+         {7, 1, 1, 1, 1, 1, 1, 1, 5, 0, 0, true, 0},
          "7 servers listed, 1 new, 1 listed already; 5 left out: 1 at reserved, multicast or "
          "broadcast addresses, 1 at loopback or private addresses from a public master, 1 with "
          "port 0, 1 past 16 ports on one address, 1 past 4096 servers in all; 5 bytes making no "
          "whole entry; stopped reading after 64 KB"},
+        {MasterState::Listed,
+         {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, 3},
+         "1 server listed, 1 new; 3 packets left unread: they came after the time was up"},
+        {MasterState::NoAnswer,
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, 1},
+         "no answer; 1 packet left unread: they came after the time was up"},
+        {MasterState::SameMaster, {}, "the same master as localhost:27950"},
     };
     for (const auto& c : cases) {
         ServersPageInput input;
@@ -121,6 +128,7 @@ TEST(ServersPageTest, AMastersRowSaysWhyNothingCameOrWhatWasLeftOut) {
         row.master = {MasterKind::DarkPlaces, "10.0.0.1", 27950};
         row.state = c.state;
         row.counts = c.counts;
+        row.sameAs = c.state == MasterState::SameMaster ? "localhost:27950" : "";
         input.masters.push_back(row);
         const std::string page = ServersPageText(input, 1 << 20);
         EXPECT_NE(page.find("<td>10.0.0.1:27950</td><td>DarkPlaces</td><td>" +
@@ -128,6 +136,28 @@ TEST(ServersPageTest, AMastersRowSaysWhyNothingCameOrWhatWasLeftOut) {
                   std::string::npos)
             << c.words;
     }
+}
+
+TEST(ServersPageTest, TheSettingsLeftOutAreASentenceForEachBound) {
+    ServersPageInput input;
+    input.leftOut[std::size_t(LeftOutReason::NotAnEntry)] = {
+        {"DarkPlaces=x0", "DarkPlaces=x1", "DarkPlaces=x2", "DarkPlaces=x3", "DarkPlaces=x4"},
+        300000};
+    input.leftOut[std::size_t(LeftOutReason::PastMasters)] = {{"QuakeWorld=10.0.0.33:27000"}, 1};
+    input.leftOut[std::size_t(LeftOutReason::PastGames)] = {{"DarkPlacesGames=game9"}, 2};
+    input.servers = {Answered(27500, "up", 0, 9)};
+    const std::string page = ServersPageText(input, 64 * 1024);
+    EXPECT_NE(page.find("Left out of the settings, not a master or game name: DarkPlaces=x0, "
+                        "DarkPlaces=x1, DarkPlaces=x2, DarkPlaces=x3, DarkPlaces=x4 and 299995 "
+                        "more</font></p>"),
+              std::string::npos);
+    EXPECT_NE(page.find("Left out of the settings, past the 32 masters: "
+                        "QuakeWorld=10.0.0.33:27000</font></p>"),
+              std::string::npos);
+    EXPECT_NE(page.find("Left out of the settings, past the 8 game names: "
+                        "DarkPlacesGames=game9 and 1 more</font></p>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<strong>up</strong>"), std::string::npos);
 }
 
 TEST(ServersPageTest, NoMastersAndAPageCutToItsSize) {

@@ -57,6 +57,7 @@ unsigned CheckServer(const ServerEntry& entry, const CheckPlaces& places, CheckS
     if (services.ports) {
         favourites.emplace(network, *services.ports, services.files, *services.codePage, status,
                            places.serverDir, Challenge(network.NowMs()));
+        favourites->SetLineRate(places.lineBytesPerSecond);
     }
     QueryResult result;
     bool summaryShown = false;

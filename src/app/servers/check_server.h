@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/servers/line_rate.h"
+
 #include "core/text/ansi_code_page.h"
 #include "core/startup/server_file.h"
 #include "core/startup/server_link.h"
@@ -34,6 +36,8 @@ struct CheckPlaces {
     // answer. None when empty.
     std::string knownServersFile = {};
     std::vector<std::string> friends = {};  // looked for among the players
+    // The rate the answers come down the user's line at, in bytes a second.
+    std::size_t lineBytesPerSecond = kDefaultLineBytesPerSecond;
 };
 
 // Checks the server of the entry within `budgetMs` and returns what is left of that time once the

@@ -139,6 +139,12 @@ FavouritesCheck::FavouritesCheck(QueryNetwork& network, ServerPorts& ports, File
 
 FavouritesCheck::~FavouritesCheck() = default;
 
+void FavouritesCheck::SetLineRate(std::size_t bytesPerSecond) {
+    if (sweep_) {
+        sweep_->SetLineRate(bytesPerSecond);
+    }
+}
+
 QueryNetwork& FavouritesCheck::Network() {
     if (sharing_) {
         return *sharing_;

@@ -40,6 +40,8 @@ public:
     // shared port, so that every wait of it asks the favourites as well. Its server is not asked
     // a second time.
     QueryNetwork& Network();
+    // The rate the answers come down the user's line at, in bytes a second.
+    void SetLineRate(std::size_t bytesPerSecond);
     // The checked server answered its summary (for the progress line).
     void CheckedAnswered();
     // Asks on until every favourite has its outcome or the deadline, on the network's clock.

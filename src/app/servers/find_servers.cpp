@@ -32,6 +32,8 @@ namespace {
 // Kept for reading the server directory and writing the page once the asking stops.
 constexpr unsigned kPageReserveMs = 500;
 constexpr unsigned kProgressEveryMs = 250;
+// Part of the reserve: what came in time is read after the time is up.
+constexpr unsigned kLastReadMs = 200;
 // The page stays under 4 MB, as the status page does.
 constexpr std::size_t kMaxPageBytes = 4 * 1024 * 1024;
 
@@ -83,14 +85,15 @@ std::set<MasterEntry> SavedServers(Files& files, const AnsiCodePage& codePage,
 
 class FindRun {
 public:
-    FindRun(FindServices services, const MastersSetting& setting)
-        : services_(services), malformed_(setting.malformed) {
+    FindRun(FindServices services, const MastersSetting& setting, std::size_t lineBytesPerSecond)
+        : services_(services), leftOut_(setting.leftOut), lineRate_(lineBytesPerSecond) {
         for (const MasterAddress& master : setting.masters) {
             masters_.emplace_back(master, setting.games);
         }
     }
 
-    // Asks until every master and server has its outcome, or `until`.
+    // Asks until every master and server has its outcome, or `until`. Each turn reads everything
+    // that came before it sends again: a loaded machine slows the road, and loses nothing.
     void Ask(std::uint64_t until) {
         port_ = services_.ports.OpenPort();
         if (!port_) {
@@ -98,29 +101,24 @@ public:
         }
         sweep_ = std::make_unique<ServerSweep>(*port_, services_.ports, std::vector<SweepTarget>(),
                                                Challenge(services_.network.NowMs()));
+        sweep_->SetLineRate(lineRate_);
         for (;;) {
             const std::uint64_t now = services_.network.NowMs();
             std::uint64_t next = sweep_->Step(now);
             bool mastersDone = true;
-            for (MasterQuery& master : masters_) {
-                next = std::min(next, master.Step(*port_, services_.ports, now));
-                if (master.Resolved()) {
-                    found_.Skip({master.Where().address, master.Where().port});
-                }
-                mastersDone = mastersDone && master.Done(now);
+            for (std::size_t i = 0; i < masters_.size(); ++i) {
+                next = std::min(next, StepMaster(i, now));
+                mastersDone = mastersDone && masters_[i].Done();
             }
             ShowProgress(now, false);
             if ((mastersDone && sweep_->Done()) || now >= until) {
                 break;
             }
-            // A quiet master's list ends by the clock alone: look again a little later.
-            const std::uint64_t wake =
-                std::min({until, next, progressAt_ + kProgressEveryMs, now + kProgressEveryMs});
-            const PortDatagram got = port_->Receive(wake > now ? unsigned(wake - now) : 0);
-            if (got.status != NetStatus::TimedOut) {
-                Take(got);
-            }
+            const std::uint64_t wake = std::min({until, next, progressAt_ + kProgressEveryMs});
+            ReadQueued(port_->Receive(wake > now ? unsigned(wake - now) : 0), until, until);
         }
+        // What came in time and waits unread is read still.
+        ReadQueued(port_->Receive(0), until, until + kLastReadMs);
         sweep_->Finish();
         ShowProgress(services_.network.NowMs(), true);
     }
@@ -130,7 +128,7 @@ public:
         for (const MasterQuery& master : masters_) {
             page.masters.push_back(master.Row());
         }
-        page.malformed = malformed_;
+        page.leftOut = leftOut_;
         const std::vector<FoundServer>& servers = found_.Servers();
         for (std::size_t i = 0; i < servers.size(); ++i) {
             FoundRow row;
@@ -149,13 +147,48 @@ public:
     }
 
 private:
-    void Take(const PortDatagram& got) {
-        const std::uint64_t now = services_.network.NowMs();
+    // Takes `got` and every datagram the port holds after it, up to `stop`: a flood cannot hold
+    // the road past its time.
+    void ReadQueued(PortDatagram got, std::uint64_t until, std::uint64_t stop) {
+        while (got.status != NetStatus::TimedOut) {
+            Take(got, until);
+            if (services_.network.NowMs() >= stop) {
+                return;
+            }
+            got = port_->Receive(0);
+        }
+    }
+
+    // Looks the master's name up and asks it, unless another master is asked at its address.
+    std::uint64_t StepMaster(std::size_t index, std::uint64_t now) {
+        MasterQuery& master = masters_[index];
+        const std::uint64_t lookAgain = master.LookUp(services_.ports, now);
+        if (!master.Resolved()) {
+            return lookAgain;
+        }
+        if (!master.Asked() && !master.Done()) {
+            for (const MasterQuery& other : masters_) {
+                if (&other != &master && other.Asked() && other.Where() == master.Where()) {
+                    master.SameAs(other);
+                    break;
+                }
+            }
+        }
+        found_.Skip({master.Where().address, master.Where().port});
+        return master.Ask(*port_, now);
+    }
+
+    void Take(const PortDatagram& got, std::uint64_t until) {
         for (std::size_t i = 0; i < masters_.size(); ++i) {
             if (!masters_[i].From(got.from)) {
                 continue;
             }
-            const std::vector<MasterEntry> added = masters_[i].Take(got, now, i, found_);
+            // Servers listed after the time is up could not be asked.
+            if (got.receivedAtMs > until) {
+                masters_[i].TooLate();
+                return;
+            }
+            const std::vector<MasterEntry> added = masters_[i].Take(got, i, found_);
             std::vector<SweepTarget> targets;
             targets.reserve(added.size());
             const unsigned dialects = DialectsOf(masters_[i].Address().kind);
@@ -165,7 +198,7 @@ private:
             sweep_->Add(std::move(targets));
             return;
         }
-        sweep_->Take(got, now);
+        sweep_->Take(got, services_.network.NowMs());
     }
 
     void ShowProgress(std::uint64_t now, bool now_or_never) {
@@ -178,7 +211,8 @@ private:
     }
 
     FindServices services_;
-    std::vector<std::string> malformed_;
+    std::array<LeftOutEntries, kLeftOutReasons> leftOut_;
+    std::size_t lineRate_;
     std::vector<MasterQuery> masters_;
     FoundServers found_;
     std::unique_ptr<QueryPort> port_;
@@ -204,7 +238,7 @@ unsigned FindServers(const FindPlaces& places, FindServices services, unsigned b
     services.status.SetStatus(AskingMastersStatus(setting.masters.size()));
     services.status.ProcessMessages();
 
-    FindRun run(services, setting);
+    FindRun run(services, setting, places.lineBytesPerSecond);
     if (!setting.masters.empty()) {
         run.Ask(deadline > kPageReserveMs ? deadline - kPageReserveMs : 0);
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/servers/line_rate.h"
+
 #include "core/text/ansi_code_page.h"
 #include "platform/browser.h"
 #include "platform/clock.h"
@@ -34,6 +36,8 @@ struct FindPlaces {
     // answer. None when empty.
     std::string knownServersFile = {};
     std::vector<std::string> friends = {};  // looked for among the players
+    // The rate the answers come down the user's line at, in bytes a second.
+    std::size_t lineBytesPerSecond = kDefaultLineBytesPerSecond;
 };
 
 // Runs within `budgetMs` and returns what is left of it once the page is written and opened. The

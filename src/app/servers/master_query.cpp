@@ -12,10 +12,6 @@ namespace {
 
 // A second try when nothing came from the first.
 constexpr unsigned kRetryMs = 1000;
-// With nothing by then, the master is taken to be silent (a late list is still read).
-constexpr unsigned kSilentAfterMs = 2000;
-// A QuakeWorld list has no end mark: this long without a packet ends it.
-constexpr unsigned kQuietMs = 500;
 constexpr unsigned kLookupPollMs = 20;
 constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 
@@ -32,39 +28,50 @@ MasterState StateOf(NetStatus status) {
 
 }  // namespace
 
-std::uint64_t MasterQuery::Step(QueryPort& port, ServerPorts& lookups, std::uint64_t now) {
-    if (phase_ == Phase::Lookup) {
-        const HostLookup found = lookups.Lookup(master_.host);
-        switch (found.result) {
-            case HostLookup::Result::Pending:
-                return now + kLookupPollMs;
-            case HostLookup::Result::UnknownHost:
-                Fail(MasterState::UnknownHost);
-                return kNever;
-            case HostLookup::Result::TryLater:
-                Fail(MasterState::NameServiceDown);
-                return kNever;
-            case HostLookup::Result::Failed:
-                Fail(MasterState::Failed);
-                return kNever;
-            case HostLookup::Result::Found:
-                endpoint_ = {found.address, master_.port};
-                resolved_ = true;
-                phase_ = Phase::Asking;
-                state_ = MasterState::NoAnswer;
-                break;
-        }
+std::uint64_t MasterQuery::LookUp(ServerPorts& lookups, std::uint64_t now) {
+    if (phase_ != Phase::Lookup) {
+        return kNever;
     }
+    const HostLookup found = lookups.Lookup(master_.host);
+    switch (found.result) {
+        case HostLookup::Result::Pending:
+            return now + kLookupPollMs;
+        case HostLookup::Result::UnknownHost:
+            Fail(MasterState::UnknownHost);
+            break;
+        case HostLookup::Result::TryLater:
+            Fail(MasterState::NameServiceDown);
+            break;
+        case HostLookup::Result::Failed:
+            Fail(MasterState::Failed);
+            break;
+        case HostLookup::Result::Found:
+            endpoint_ = {found.address, master_.port};
+            resolved_ = true;
+            phase_ = Phase::Asking;
+            state_ = MasterState::NoAnswer;
+            break;
+    }
+    return kNever;
+}
+
+void MasterQuery::SameAs(const MasterQuery& asking) {
+    phase_ = Phase::SameAs;
+    state_ = MasterState::SameMaster;
+    sameAs_ = asking.master_.host + ":" + std::to_string(asking.master_.port);
+}
+
+std::uint64_t MasterQuery::Ask(QueryPort& port, std::uint64_t now) {
     if (phase_ != Phase::Asking) {
         return kNever;
     }
-    if (tries_ == 0 || (tries_ == 1 && !lastPacketAt_ && now >= firstSentAt_ + kRetryMs)) {
+    if (tries_ == 0 || (tries_ == 1 && !heard_ && now >= firstSentAt_ + kRetryMs)) {
         Send(port, now);
     }
     if (phase_ != Phase::Asking) {
         return kNever;
     }
-    return tries_ == 1 && !lastPacketAt_ ? firstSentAt_ + kRetryMs : kNever;
+    return tries_ == 1 && !heard_ ? firstSentAt_ + kRetryMs : kNever;
 }
 
 void MasterQuery::Send(QueryPort& port, std::uint64_t now) {
@@ -96,13 +103,13 @@ void MasterQuery::Fail(MasterState state) {
     }
 }
 
-std::vector<MasterEntry> MasterQuery::Take(const PortDatagram& datagram, std::uint64_t now,
-                                           std::size_t index, FoundServers& found) {
+std::vector<MasterEntry> MasterQuery::Take(const PortDatagram& datagram, std::size_t index,
+                                           FoundServers& found) {
     if (datagram.status != NetStatus::Ok) {
         Fail(StateOf(datagram.status));
         return {};
     }
-    lastPacketAt_ = now;
+    heard_ = true;
     if (counts_.capped || counts_.bytes + datagram.packet.size() > kMaxMasterBytes) {
         counts_.capped = true;
         return {};
@@ -125,23 +132,12 @@ std::vector<MasterEntry> MasterQuery::Take(const PortDatagram& datagram, std::ui
     return found.Add(reply.entries, index, endpoint_.address, counts_);
 }
 
-bool MasterQuery::Done(std::uint64_t now) const {
-    if (phase_ == Phase::Failed) {
+bool MasterQuery::Done() const {
+    if (phase_ == Phase::Failed || phase_ == Phase::SameAs || counts_.capped) {
         return true;
     }
-    if (phase_ == Phase::Lookup || tries_ == 0) {
-        return false;
-    }
-    if (counts_.capped) {
-        return true;
-    }
-    if (master_.kind == MasterKind::DarkPlaces && ends_ >= games_.size()) {
-        return true;
-    }
-    if (lastPacketAt_) {
-        return now >= lastPacketAt_ + kQuietMs;
-    }
-    return now >= firstSentAt_ + kSilentAfterMs;
+    return phase_ == Phase::Asking && master_.kind == MasterKind::DarkPlaces &&
+           ends_ >= games_.size();
 }
 
 MasterRow MasterQuery::Row() const {
@@ -151,6 +147,7 @@ MasterRow MasterQuery::Row() const {
         row.address = Ipv4Text(endpoint_.address);
     }
     row.state = state_;
+    row.sameAs = sameAs_;
     row.counts = counts_;
     return row;
 }

@@ -13,6 +13,9 @@ namespace {
 constexpr unsigned kLookupPollMs = 20;
 constexpr unsigned kPacketsPerMs = ServerSweep::kPacedSends / ServerSweep::kPaceMs;
 constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
+// The answer a try brings is an average over the last few dozen tries, those that brought
+// nothing (a silent server, a closed port) counted as 0 bytes.
+constexpr double kAnswerSizeWeight = 16;
 
 FavouriteState StateOf(NetStatus status) {
     switch (status) {
@@ -66,11 +69,18 @@ std::uint64_t ServerSweep::Step(std::uint64_t now) {
     if (!started_) {
         started_ = true;
         refilledAt_ = now;
+        steppedAt_ = now;
     }
+    // Waits that end only on a timer tick wake the sweep a tick apart: the line may then hold a
+    // tick's answers, or it would stand idle between ticks.
+    lineQueueMs_ =
+        unsigned(std::clamp<std::uint64_t>(now - steppedAt_, kLineQueueMs, kMostLineQueueMs));
+    steppedAt_ = now;
     PollLookups(now);
     Refill(now);
 
-    unsigned held = 0;  // packets of a try the pace holds back
+    unsigned held = 0;             // packets of a try the pace holds back
+    std::uint64_t lineFrom = now;  // when the line can take more answers
     while (!due_.empty() && due_.begin()->first <= now) {
         const std::size_t index = due_.begin()->second;
         Target& target = targets_[index];
@@ -79,11 +89,12 @@ std::uint64_t ServerSweep::Step(std::uint64_t now) {
             continue;
         }
         if (target.tries == kSummaryTries) {
+            LearnAnswer(0);
             End(index, GaveUp(target));
             continue;
         }
         const unsigned packets = PacketsOfTry(target, now);
-        if (packets > tokens_) {
+        if (packets > tokens_ || !LineHolds(now, lineFrom)) {
             held = packets;
             break;
         }
@@ -97,7 +108,7 @@ std::uint64_t ServerSweep::Step(std::uint64_t now) {
             continue;
         }
         const unsigned packets = PacketsOfTry(target, now);
-        if (packets > tokens_) {
+        if (packets > tokens_ || !LineHolds(now, lineFrom)) {
             held = packets;
             break;
         }
@@ -109,7 +120,8 @@ std::uint64_t ServerSweep::Step(std::uint64_t now) {
 
     std::uint64_t next = due_.empty() ? kNever : due_.begin()->first;
     if (held > 0) {
-        next = now + (held - tokens_ + kPacketsPerMs - 1) / kPacketsPerMs;
+        const unsigned missing = held > tokens_ ? held - tokens_ : 0;
+        next = std::max(now + (missing + kPacketsPerMs - 1) / kPacketsPerMs, lineFrom);
     }
     if (!lookingUp_.empty()) {
         next = std::min(next, std::max(lookupPollAt_, now));
@@ -123,6 +135,19 @@ void ServerSweep::Refill(std::uint64_t now) {
         tokens_ = unsigned(std::min<std::uint64_t>(kMaxBurst, tokens_ + earned));
         refilledAt_ = now;
     }
+}
+
+void ServerSweep::LearnAnswer(std::size_t bytes) {
+    answerBytes_ += (double(bytes) - answerBytes_) / kAnswerSizeWeight;
+}
+
+bool ServerSweep::LineHolds(std::uint64_t now, std::uint64_t& from) const {
+    const double queuedMs = lineFreeAt_ - double(now);
+    if (queuedMs <= lineQueueMs_) {
+        return true;
+    }
+    from = now + std::max<std::uint64_t>(1, std::uint64_t(queuedMs - lineQueueMs_ + 0.999));
+    return false;
 }
 
 void ServerSweep::PollLookups(std::uint64_t now) {
@@ -194,6 +219,9 @@ std::string ServerSweep::TryChallenge(unsigned attempt) const {
 
 void ServerSweep::SendTry(std::size_t index, std::uint64_t now) {
     Target& target = targets_[index];
+    if (target.tries > 0) {
+        LearnAnswer(0);
+    }
     const std::string challenge = TryChallenge(target.tries);
     // Timed from the port's own clock, as the answer will be.
     const std::uint64_t sentAt = port_.NowMs();
@@ -214,7 +242,10 @@ void ServerSweep::SendTry(std::size_t index, std::uint64_t now) {
         target.dialectSentAt[d] = now;
     }
     target.sentAt[target.tries] = sentAt;
-    Schedule(index, now + kSummaryTryWaitsMs[target.tries]);
+    // The wait starts once the line has carried the answers asked for before this one.
+    const double aheadMs = std::max(0.0, lineFreeAt_ - double(now));
+    lineFreeAt_ = double(now) + aheadMs + answerBytes_ * 1000 / double(lineRate_);
+    Schedule(index, now + std::uint64_t(aheadMs) + kSummaryTryWaitsMs[target.tries]);
     ++target.tries;
 }
 
@@ -237,6 +268,7 @@ void ServerSweep::Take(const PortDatagram& datagram, std::uint64_t now) {
         return;
     }
     if (datagram.status != NetStatus::Ok) {
+        LearnAnswer(0);
         End(index, StateOf(datagram.status));
         return;
     }
@@ -270,6 +302,7 @@ bool ServerSweep::Answer(std::size_t index, const PortDatagram& datagram, std::u
             answered = attempt;
             sure = true;
         }
+        LearnAnswer(datagram.packet.size());
         FavouriteStatus& status = target.status;
         status.server = reply.result.server;
         status.dialect = DialectName(dialect.dialect);

@@ -34,6 +34,13 @@ struct SweepTarget {
 // Sends are paced by elapsed time (a token bucket of kPacedSends every kPaceMs, holding at most
 // kMaxBurst), so the pace is the same whether the caller's waits end every millisecond or only on
 // a 15.6 ms timer tick.
+//
+// The answers, not the requests, fill a home line: a try goes out only when the answers asked for
+// before it (their size learnt from the tries that ended, kFirstAnswerGuessBytes to begin with)
+// would wait at most kLineQueueMs in the line's queue (a timer tick where the caller's waits end
+// only on ticks), and its wait for an answer starts once the line has carried those, so that a
+// request is never repeated while its answer may still be queued. A ping then carries at most
+// that wait.
 class ServerSweep {
 public:
     static constexpr unsigned kPacedSends = 64;
@@ -43,10 +50,18 @@ public:
     // A summary with a few players' lines: 2,049 such answers in flight are 500 KB.
     static constexpr std::size_t kAnswerBytes = 244;
     static constexpr std::size_t kMaxInFlight = kLineBytesPerSecond / 2 / kAnswerBytes;
+    static constexpr unsigned kLineQueueMs = 2;
+    // A Windows timer tick and a little more: the most a slow caller's wait lets queue.
+    static constexpr unsigned kMostLineQueueMs = 17;
+    // A public server's summary with its players' lines: a try's answer until tries tell.
+    static constexpr std::size_t kFirstAnswerGuessBytes = 600;
 
     ServerSweep(QueryPort& port, ServerPorts& lookups, std::vector<SweepTarget> targets,
                 std::string challenge);
 
+    // The rate the answers come down the line at, in bytes a second (kLineBytesPerSecond unless
+    // set).
+    void SetLineRate(std::size_t bytesPerSecond) { lineRate_ = bytesPerSecond; }
     // More targets, at any time before Finish: they join the schedule behind the others.
     void Add(std::vector<SweepTarget> targets);
     // A server the caller asks itself; targets found at this address and port are left to it.
@@ -96,6 +111,10 @@ private:
     void SendTry(std::size_t index, std::uint64_t now);
     void Schedule(std::size_t index, std::uint64_t at);
     void Refill(std::uint64_t now);
+    // A try's outcome: the size of its answer, 0 for none.
+    void LearnAnswer(std::size_t bytes);
+    // Whether the line can take the answers of a try at `now`; if not, when it can.
+    bool LineHolds(std::uint64_t now, std::uint64_t& from) const;
     bool Answer(std::size_t index, const PortDatagram& datagram, std::uint64_t at);
     void Collect(std::size_t index, const PortDatagram& datagram);
     // Ends the target's asking; its tries and waits are over, its socket closed.
@@ -116,7 +135,12 @@ private:
     std::size_t finished_ = 0;
     std::size_t inFlight_ = 0;
     unsigned tokens_ = kMaxBurst;
+    std::size_t lineRate_ = kLineBytesPerSecond;
+    double lineFreeAt_ = 0;  // when the line has carried every answer asked for, on the clock
+    double answerBytes_ = kFirstAnswerGuessBytes;  // a try's answer, learnt as tries end
     std::uint64_t refilledAt_ = 0;
+    std::uint64_t steppedAt_ = 0;
+    unsigned lineQueueMs_ = kLineQueueMs;
     bool started_ = false;
 };
 

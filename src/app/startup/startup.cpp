@@ -27,6 +27,11 @@ namespace {
 // The status window stays up this long while Quake starts.
 constexpr unsigned kOneShotPauseMs = 5000;
 constexpr const char* kClosingStatus = "Closing tarnel..";
+
+// Settings made by hand, without the file, take the default line.
+std::size_t LineRateOf(const Settings& settings) {
+    return settings.lineBytesPerSecond ? settings.lineBytesPerSecond : kDefaultLineBytesPerSecond;
+}
 }  // namespace
 
 // A road that ends the program ends it after a failure too: the box first, then the end, so that
@@ -180,7 +185,8 @@ void Startup::TakeOneShotRoad(const Settings& settings) {
         AfterRequest([&] {
             pauseMs = CheckServer(entry_,
                                   {settings.serverDirectory, DirectoryOf(services_.programPath),
-                                   services_.knownServersFile, ReadFriends(services_.profile)},
+                                   services_.knownServersFile, ReadFriends(services_.profile),
+                                   LineRateOf(settings)},
                                   {*services_.network, services_.files, services_.browser, windows,
                                    services_.clock, services_.ports, &services_.codePage},
                                   kOneShotPauseMs);
@@ -213,7 +219,8 @@ void Startup::TakeFindRoad(const Settings& settings) {
     std::optional<unsigned> pauseMs;
     AfterRequest([&] {
         pauseMs = FindServers({settings.serverDirectory, DirectoryOf(services_.programPath),
-                               services_.knownServersFile, ReadFriends(services_.profile)},
+                               services_.knownServersFile, ReadFriends(services_.profile),
+                               LineRateOf(settings)},
                               {*ports, *network, services_.files, services_.browser, windows,
                                services_.clock, services_.profile, services_.codePage},
                               kOneShotPauseMs);

@@ -45,6 +45,7 @@ constexpr MasterStateText kMasterStateWords[] = {
     {MasterState::PortClosed, "port closed"},
     {MasterState::NetworkUnreachable, "network unreachable"},
     {MasterState::Failed, "could not ask"},
+    {MasterState::SameMaster, "the same master as"},
 };
 
 const char* Words(MasterState state) {
@@ -91,6 +92,12 @@ bool Answered(const FoundRow& row) {
 // What one master gave, and what of it was left out and why.
 std::string MasterAnswer(const MasterRow& row) {
     const MasterCounts& c = row.counts;
+    if (row.state == MasterState::SameMaster) {
+        return std::string(Words(row.state)) + " " + row.sameAs;
+    }
+    const std::string late = c.late > 0 ? "; " + Plural(c.late, "packet", "packets") +
+                                              " left unread: they came after the time was up"
+                                        : "";
     if (row.state != MasterState::Listed) {
         std::string text = Words(row.state);
         if (c.unreadable > 0) {
@@ -99,7 +106,7 @@ std::string MasterAnswer(const MasterRow& row) {
         if (c.capped) {
             text += "; stopped reading after 64 KB";
         }
-        return text;
+        return text + late;
     }
     std::string text = Plural(c.entries, "server listed", "servers listed") + ", " +
                        std::to_string(c.added) + " new";
@@ -134,7 +141,34 @@ std::string MasterAnswer(const MasterRow& row) {
     if (c.capped) {
         text += "; stopped reading after 64 KB";
     }
-    return text;
+    return text + late;
+}
+
+// One sentence per reason, however long the setting: its first entries, then how many more.
+std::string LeftOutSentence(LeftOutReason reason, const LeftOutEntries& entries) {
+    if (entries.count == 0) {
+        return "";
+    }
+    std::string why;
+    switch (reason) {
+        case LeftOutReason::NotAnEntry:
+            why = "not a master or game name";
+            break;
+        case LeftOutReason::PastMasters:
+            why = "past the " + std::to_string(kMaxMasters) + " masters";
+            break;
+        case LeftOutReason::PastGames:
+            why = "past the " + std::to_string(kMaxGames) + " game names";
+            break;
+    }
+    std::string named;
+    for (const std::string& entry : entries.named) {
+        named += (named.empty() ? "" : ", ") + HtmlEscaped(Cut(entry));
+    }
+    if (entries.count > entries.named.size()) {
+        named += " and " + std::to_string(entries.count - entries.named.size()) + " more";
+    }
+    return Sentence("Left out of the settings, " + why + ": " + named);
 }
 
 std::string MasterLine(const MasterRow& row) {
@@ -229,9 +263,8 @@ std::string ServersPageText(const ServersPageInput& input, std::size_t maxBytes)
         text += "</table>";
         text += kLineEnd;
     }
-    for (const std::string& entry : input.malformed) {
-        text += Sentence("Left out of the settings, not a master or game name: " +
-                         HtmlEscaped(Cut(entry)));
+    for (std::size_t reason = 0; reason < kLeftOutReasons; ++reason) {
+        text += LeftOutSentence(LeftOutReason(reason), input.leftOut[reason]);
     }
 
     text += kServersOpening;

@@ -1,6 +1,7 @@
 // The page of every server the master servers list: what each master answered, then one table of
 // the servers, each with what it answered or why it did not, and links to join or check it.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,12 +26,14 @@ enum class MasterState {
     NameServiceDown,  // the name service could not be reached
     PortClosed,
     NetworkUnreachable,
-    Failed,  // the system refused otherwise
+    Failed,      // the system refused otherwise
+    SameMaster,  // found at the address and port of another master of the setting
 };
 
 struct MasterRow {
     MasterAddress master;
     std::string address;  // the numeric address asked, when the name was found
+    std::string sameAs;   // with SameMaster: the other master, as the setting names it
     MasterState state = MasterState::NoAnswer;
     MasterCounts counts;
 };
@@ -53,9 +56,9 @@ void SortFound(std::vector<FoundRow>& rows);
 
 struct ServersPageInput {
     std::vector<MasterRow> masters;
-    std::vector<std::string> malformed;  // setting entries left out, as written
-    std::vector<FoundRow> servers;       // in the page's order
-    std::string_view programDir;         // ends in a backslash; the pictures are there
+    std::array<LeftOutEntries, kLeftOutReasons> leftOut;  // of the setting, by LeftOutReason
+    std::vector<FoundRow> servers;                        // in the page's order
+    std::string_view programDir;  // ends in a backslash; the pictures are there
     std::string_view date;
     std::string_view time;
     std::string_view top = {};  // the friends playing now and the filter bar

@@ -44,6 +44,7 @@ struct MasterCounts {
     std::size_t unreadable = 0;  // packets that were no list of the master's kind
     std::size_t bytes = 0;       // of every packet taken
     bool capped = false;         // packets past the master's byte limit were dropped
+    std::size_t late = 0;        // packets that came after the time was up, left unread
 
     std::size_t LeftOut() const { return reserved + local + badPort + manyPorts + overLimit; }
 };

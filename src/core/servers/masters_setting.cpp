@@ -54,6 +54,15 @@ bool IsGameName(std::string_view name) {
     });
 }
 
+void LeaveOut(MastersSetting& setting, LeftOutReason reason, const char* key,
+              const std::string& word) {
+    LeftOutEntries& entries = setting.leftOut[std::size_t(reason)];
+    if (entries.named.size() < kNamedLeftOut) {
+        entries.named.push_back(std::string(key) + "=" + word);
+    }
+    ++entries.count;
+}
+
 bool SameMaster(const MasterAddress& a, const MasterAddress& b) {
     return a.kind == b.kind && a.port == b.port && UpcaseText(a.host) == UpcaseText(b.host);
 }
@@ -62,14 +71,19 @@ void ReadMasters(const std::optional<std::string>& value, const char* fallback, 
                  const char* key, MastersSetting& setting) {
     for (const std::string& word : Words(value ? *value : fallback)) {
         const std::optional<MasterAddress> master = ReadMaster(word, kind);
-        if (!master || setting.masters.size() == kMaxMasters) {
-            setting.malformed.push_back(std::string(key) + "=" + word);
+        if (!master) {
+            LeaveOut(setting, LeftOutReason::NotAnEntry, key, word);
             continue;
         }
         const auto same = [&](const MasterAddress& known) { return SameMaster(known, *master); };
-        if (std::none_of(setting.masters.begin(), setting.masters.end(), same)) {
-            setting.masters.push_back(*master);
+        if (std::any_of(setting.masters.begin(), setting.masters.end(), same)) {
+            continue;
         }
+        if (setting.masters.size() == kMaxMasters) {
+            LeaveOut(setting, LeftOutReason::PastMasters, key, word);
+            continue;
+        }
+        setting.masters.push_back(*master);
     }
 }
 
@@ -88,10 +102,14 @@ MastersSetting ReadMastersSetting(const std::optional<std::string>& quakeWorld,
     ReadMasters(darkPlaces, kDefaultDarkPlacesMasters, MasterKind::DarkPlaces,
                 kDarkPlacesMastersKey, setting);
     for (const std::string& game : Words(games ? *games : kDefaultDarkPlacesGames)) {
-        if (!IsGameName(game) || setting.games.size() == kMaxGames) {
-            setting.malformed.push_back(std::string(kDarkPlacesGamesKey) + "=" + game);
-        } else if (std::find(setting.games.begin(), setting.games.end(), game) ==
+        if (!IsGameName(game)) {
+            LeaveOut(setting, LeftOutReason::NotAnEntry, kDarkPlacesGamesKey, game);
+        } else if (std::find(setting.games.begin(), setting.games.end(), game) !=
                    setting.games.end()) {
+            continue;
+        } else if (setting.games.size() == kMaxGames) {
+            LeaveOut(setting, LeftOutReason::PastGames, kDarkPlacesGamesKey, game);
+        } else {
             setting.games.push_back(game);
         }
     }

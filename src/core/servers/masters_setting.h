@@ -1,6 +1,8 @@
 // The master servers a find asks: the [Masters] section of the settings file, read only, with the
 // public masters where a key is absent.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,10 +39,25 @@ struct MasterAddress {
     std::uint16_t port = 0;
 };
 
+// Why an entry of the setting was left out.
+enum class LeftOutReason { NotAnEntry, PastMasters, PastGames };
+inline constexpr std::size_t kLeftOutReasons = 3;
+// A setting of any length is named in a few words: the first entries, and how many in all.
+inline constexpr std::size_t kNamedLeftOut = 5;
+
+struct LeftOutEntries {
+    std::vector<std::string> named;  // "Key=entry", as written, at most kNamedLeftOut
+    std::size_t count = 0;
+};
+
 struct MastersSetting {
-    std::vector<MasterAddress> masters;  // QuakeWorld ones first, each once
-    std::vector<std::string> games;      // asked of every DarkPlaces master
-    std::vector<std::string> malformed;  // "Key=entry" of every entry left out, as written
+    std::vector<MasterAddress> masters;                   // QuakeWorld ones first, each once
+    std::vector<std::string> games;                       // asked of every DarkPlaces master
+    std::array<LeftOutEntries, kLeftOutReasons> leftOut;  // by LeftOutReason
+
+    const LeftOutEntries& LeftOut(LeftOutReason reason) const {
+        return leftOut[std::size_t(reason)];
+    }
 };
 
 // Each value is blank-separated; nothing for a key that is absent. A master is HOST:PORT (HOST as a

@@ -1,5 +1,6 @@
 // The settings, their file and the first-run prompts that fill a missing setting.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace tarnel {
@@ -7,6 +8,8 @@ namespace tarnel {
 struct Settings {
     std::string commandLine;      // starts Quake; its directory holds the Quake scripts
     std::string serverDirectory;  // copies of opened servers and the favourites page
+    // The rate answers come down the user's line at (LineBytesPerSecond); 0 where not read.
+    std::size_t lineBytesPerSecond = 0;
 };
 
 inline constexpr const char* kSettingsFile = "tarnel.ini";

@@ -106,9 +106,10 @@ private:
         return NetStatus::Ok;
     }
 
-    // One packet or failure of every socket that has one goes into the ready queue, each stamped
-    // with the moment the wait saw it. Only open sockets are waited on: a server done with has
-    // left the wait, so its cost follows the servers still asked, not all those ever asked.
+    // Every packet and failure the sockets hold goes into the ready queue, each stamped with the
+    // moment the wait saw it: a socket read once per wait overflows under a burst. Only open
+    // sockets are waited on: a server done with has left the wait, so its cost follows the servers
+    // still asked, not all those ever asked.
     void WaitForAny(unsigned timeoutMs) {
         FD_ZERO(readable_.get());
         FD_ZERO(failed_.get());
@@ -139,15 +140,32 @@ private:
                 done.insert(handle);
             }
         }
+        // The sockets read are looked at again until none has more: one look for all of them
+        // costs less than a refused read for each.
+        std::vector<SOCKET> read;
         for (u_int i = 0; i < readable_->fd_count; ++i) {
-            const SOCKET handle = readable_->fd_array[i];
-            if (!done.count(handle)) {
-                ReceiveFrom(handle, at);
+            if (!done.count(readable_->fd_array[i])) {
+                read.push_back(readable_->fd_array[i]);
+            }
+        }
+        while (!read.empty()) {
+            FD_ZERO(readable_.get());
+            for (const SOCKET handle : read) {
+                if (ReceiveFrom(handle, at)) {
+                    FD_SET(handle, readable_.get());
+                }
+            }
+            timeval now = {0, 0};
+            read.clear();
+            if (readable_->fd_count > 0 &&
+                calls_.wait(0, readable_.get(), nullptr, nullptr, &now) > 0) {
+                read.assign(readable_->fd_array, readable_->fd_array + readable_->fd_count);
             }
         }
     }
 
-    void ReceiveFrom(SOCKET handle, std::uint64_t at) {
+    // False when the socket failed: nothing more is read from it.
+    bool ReceiveFrom(SOCKET handle, std::uint64_t at) {
         buffer_.resize(kMaxPacket);
         const int got = calls_.receivePacket(handle, &buffer_[0], kMaxPacket, 0);
         if (got == SOCKET_ERROR) {
@@ -155,12 +173,13 @@ private:
             // Larger than any reply: the cut packet it is, which no reply matches.
             if (error != WSAEMSGSIZE) {
                 ready_.push_back({StatusOfSocketError(error), peers_[handle], {}, at});
-                return;
+                return false;
             }
         } else {
             buffer_.resize(std::size_t(got));
         }
         ready_.push_back({NetStatus::Ok, peers_[handle], buffer_, at});
+        return true;
     }
 
     const WinsockCalls& calls_;

@@ -21,17 +21,23 @@ namespace {
 
 constexpr unsigned kBudgetMs = 5000;
 
+// Notes when the progress line last changed: every answer in, though a list without an end mark
+// keeps the road reading until its time is up.
 class CountedStatus : public tarnel::StatusDisplay {
 public:
     void SetStatus(const std::string& text) override { status = text; }
     void SetProgress(const std::string& text) override {
         ++progressLines;
+        if (text != lastProgress) {
+            changedAt = PreciseMs();
+        }
         lastProgress = text;
     }
     void ProcessMessages() override {}
     std::string status;
     int progressLines = 0;
     std::string lastProgress;
+    double changedAt = 0;
 };
 
 }  // namespace
@@ -58,9 +64,9 @@ int main(int argc, char** argv) {
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
     // One line the benchmark script reads.
     std::printf(
-        "page_ms=%.1f progress_lines=%d peak_private_kib=%lu peak_working_set_kib=%lu "
-        "progress=\"%s\" status=\"%s\"\n",
-        browser.openedAt - start, status.progressLines,
+        "page_ms=%.1f last_change_ms=%.1f progress_lines=%d peak_private_kib=%lu "
+        "peak_working_set_kib=%lu progress=\"%s\" status=\"%s\"\n",
+        browser.openedAt - start, status.changedAt - start, status.progressLines,
         (unsigned long)(memory.PeakPagefileUsage / 1024),
         (unsigned long)(memory.PeakWorkingSetSize / 1024), status.lastProgress.c_str(),
         status.status.c_str());
