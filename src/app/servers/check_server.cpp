@@ -64,14 +64,13 @@ unsigned CheckServer(const ServerEntry& entry, const CheckPlaces& places, CheckS
     std::string table;
     if (favourites) {
         favourites->Finish(deadline);
-        table = FavouritesTableText(places.serverDir, places.programDir, SameText)
-                    .Text(favourites->Rows(result), favourites->LeftOut(), kMaxTableBytes);
+        table = FavouritesTableText(places.serverDir, SameText)
+                    .Text(favourites->Rows(entry, result), favourites->LeftOut(), kMaxTableBytes);
     }
 
     const std::string date = services.clock.Date();
     const std::string time = services.clock.Time();
-    WriteStatusPage(places.serverDir,
-                    StatusPageText({entry, result, places.programDir, date, time, table}),
+    WriteStatusPage(places.serverDir, StatusPageText({entry, result, date, time, table}),
                     services.files);
     services.browser.Navigate("file://" + places.serverDir + kStatusPageName);
     const std::uint64_t now = network.NowMs();

@@ -1,6 +1,8 @@
 // The schedule of a server query; see server_query.h.
 #include "app/servers/server_query.h"
 
+#include "core/servers/server_facts.h"
+
 #include <algorithm>
 #include <optional>
 #include <set>
@@ -326,6 +328,8 @@ QueryResult QueryServer(QueryNetwork& network, const std::string& host, std::uin
     if (!query.Stopped()) {
         query.AskRules();
     }
+    // Its rules came one at a time, after the summary.
+    ReadServerFacts(result);
     return result;
 }
 

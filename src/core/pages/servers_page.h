@@ -55,7 +55,6 @@ struct ServersPageInput {
     std::vector<MasterRow> masters;
     std::vector<std::string> malformed;  // setting entries left out, as written
     std::vector<FoundRow> servers;       // in the page's order
-    std::string_view programDir;         // ends in a backslash; the pictures are there
     std::string_view date;
     std::string_view time;
 };

@@ -1,6 +1,8 @@
 // The dialects' summary requests and replies; see query_dialect.h.
 #include "core/servers/query_dialect.h"
 
+#include "core/servers/server_facts.h"
+
 #include "core/servers/query_protocol.h"
 #include "core/servers/status_reply.h"
 
@@ -52,6 +54,7 @@ SummaryReply ParseSummaryReply(std::string_view packet, Dialect expected) {
             CutDetailText(summary.result.server.address);
             CutDetailText(summary.result.server.hostName);
             CutDetailText(summary.result.server.map);
+            ReadServerFacts(summary.result);
             return summary;
         }
     }
