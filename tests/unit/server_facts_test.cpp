@@ -83,14 +83,15 @@ TEST(ServerFacts, EachEngineTellsModModeEngineAndPlayersAsItMarksThem) {
 }
 
 TEST(ServerFacts, PlayersInLaterPacketsAreMarkedOnceAndCounted) {
-    SummaryReply reply = ParseSummaryReply(
-        kFF + "n\\*version\\MVDSV 0.36\\maxclients\\4\\map\\dm2\\hostname\\h\n"
-              "1 10 5 25 \"\\s\\one\" \"\" 4 13\n",
-        Dialect::QuakeWorld);
+    SummaryReply reply =
+        ParseSummaryReply(kFF +
+                              "n\\*version\\MVDSV 0.36\\maxclients\\4\\map\\dm2\\hostname\\h\n"
+                              "1 10 5 25 \"\\s\\one\" \"\" 4 13\n",
+                          Dialect::QuakeWorld);
     ASSERT_TRUE(reply.read);
     // A spectator whose own name starts with the mark keeps the rest of it.
-    ASSERT_TRUE(AddQuakeWorldStatusPlayers(kFF + "n2 3 5 25 \"\\s\\\\s\\two\" \"\" 4 13\n",
-                                           reply.result));
+    ASSERT_TRUE(
+        AddQuakeWorldStatusPlayers(kFF + "n2 3 5 25 \"\\s\\\\s\\two\" \"\" 4 13\n", reply.result));
     ASSERT_EQ(reply.result.players.size(), 2u);
     EXPECT_EQ(reply.result.players[0].name, "one");
     EXPECT_EQ(reply.result.players[1].name, "\\s\\two");

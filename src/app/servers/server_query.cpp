@@ -1,8 +1,6 @@
 // The schedule of a server query; see server_query.h.
 #include "app/servers/server_query.h"
 
-#include "core/servers/server_facts.h"
-
 #include <algorithm>
 #include <optional>
 #include <set>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "core/servers/query_dialect.h"
+#include "core/servers/server_facts.h"
 #include "core/servers/summary_dialects.h"
 
 namespace tarnel {

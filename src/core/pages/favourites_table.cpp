@@ -15,8 +15,6 @@ namespace tarnel {
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
-// Enough for any real name; a longer one would only widen the table past the screen.
-constexpr std::size_t kMaxShownText = 80;
 // A link longer than this comes from a file no one wrote by hand; it is left out, not cut.
 constexpr std::size_t kMaxLinkText = 1024;
 
@@ -42,20 +40,8 @@ constexpr StateText kStateWords[] = {
     {FavouriteState::NotAsked, "not asked in time"},
 };
 
-// Never inside a UTF-8 character.
-std::string Cut(std::string_view text) {
-    if (text.size() <= kMaxShownText) {
-        return std::string(text);
-    }
-    std::size_t end = kMaxShownText;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    return std::string(text.substr(0, end)) + "...";
-}
-
 std::string FromFile(std::string_view text) {
-    return HtmlEscaped(Cut(text));
+    return HtmlEscaped(CutForTable(text));
 }
 
 std::string Cell(const std::string& escaped) {

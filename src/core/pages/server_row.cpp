@@ -6,6 +6,7 @@
 #include "core/pages/status_page.h"
 #include "core/pages/web_text.h"
 #include "core/servers/server_facts.h"
+#include "core/text/ascii.h"
 #include "core/text/game_text.h"
 
 namespace tarnel {
@@ -17,21 +18,9 @@ constexpr std::size_t kMaxShownText = 80;
 // Up to this many players are listed open; more fold under a line that counts them.
 constexpr std::size_t kMaxOpenPlayers = 4;
 
-// Never inside a UTF-8 character.
-std::string Cut(std::string_view text) {
-    if (text.size() <= kMaxShownText) {
-        return std::string(text);
-    }
-    std::size_t end = kMaxShownText;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    return std::string(text.substr(0, end)) + "...";
-}
-
 std::string Lower(std::string text) {
     for (char& c : text) {
-        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        c = AsciiLower(c);
     }
     return text;
 }
@@ -84,8 +73,19 @@ bool Answered(const FavouriteStatus& status) {
 
 }  // namespace
 
+std::string CutForTable(std::string_view text) {
+    if (text.size() <= kMaxShownText) {
+        return std::string(text);
+    }
+    std::size_t end = kMaxShownText;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return std::string(text.substr(0, end)) + "...";
+}
+
 std::string ReadableServerText(std::string_view text) {
-    return Cut(ReadableGameText(text));
+    return CutForTable(ReadableGameText(text));
 }
 
 std::string ServerText(std::string_view text) {
@@ -106,8 +106,8 @@ std::string RowAttributes(const FavouriteStatus& status, std::string_view name,
                           std::string_view address) {
     const bool answered = Answered(status);
     const ServerFacts& facts = status.facts;
-    std::string text = Attribute("data-name", HtmlEscaped(name)) +
-                       Attribute("data-address", HtmlEscaped(address));
+    std::string text =
+        Attribute("data-name", HtmlEscaped(name)) + Attribute("data-address", HtmlEscaped(address));
     text += Attribute("data-map", answered ? ServerText(status.server.map) : "");
     text += Attribute("data-mod", answered ? Lower(ServerText(facts.mod)) : "");
     text += Attribute("data-mode", answered ? ServerText(facts.mode) : "");
@@ -154,9 +154,8 @@ std::string PlayersList(const FavouriteStatus& status) {
     if (status.players.size() <= kMaxOpenPlayers) {
         return list;
     }
-    return "<details><summary>" +
-           Counted(int(status.players.size()), "player", "players") + "</summary>" + list +
-           "</details>";
+    return "<details><summary>" + Counted(int(status.players.size()), "player", "players") +
+           "</summary>" + list + "</details>";
 }
 
 std::string GameText(const FavouriteStatus& status) {

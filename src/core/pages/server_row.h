@@ -32,6 +32,9 @@ std::string PlayersList(const FavouriteStatus& status);
 // The dialect, and the engine where it is known: "DarkPlaces, FTE".
 std::string GameText(const FavouriteStatus& status);
 
+// A text cut for a table at 80 bytes, never inside a UTF-8 character, "..." after a cut one.
+std::string CutForTable(std::string_view text);
+
 // A text from a server, readable and cut for the table; ServerText escapes it too.
 std::string ReadableServerText(std::string_view text);
 std::string ServerText(std::string_view text);

@@ -16,8 +16,6 @@ namespace tarnel {
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
-// Enough for any real name; a longer one would only widen the table past the screen.
-constexpr std::size_t kMaxShownText = 80;
 
 constexpr const char* kHeadBeforeStyle =
     R"(<!DOCTYPE HTML PUBLIC "-//IETF//DTD HTML//EN"><html><head><meta http-equiv="Content-Type" content="text/html; charset=utf-8"><meta name="GENERATOR" content="tarnel"><title>Quake servers</title><style>td{font-family:Arial,sans-serif;font-size:small;padding:1px 6px;vertical-align:top} th{font-family:Arial,sans-serif;font-size:small;color:#808080;text-align:left;padding:1px 6px} )";
@@ -53,18 +51,6 @@ const char* Words(MasterState state) {
         }
     }
     return "";
-}
-
-// Never inside a UTF-8 character.
-std::string Cut(std::string_view text) {
-    if (text.size() <= kMaxShownText) {
-        return std::string(text);
-    }
-    std::size_t end = kMaxShownText;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    return std::string(text.substr(0, end)) + "...";
 }
 
 std::string Cell(const std::string& escaped) {
@@ -229,7 +215,7 @@ std::string ServersPageText(const ServersPageInput& input, std::size_t maxBytes)
     }
     for (const std::string& entry : input.malformed) {
         text += Sentence("Left out of the settings, not a master or game name: " +
-                         HtmlEscaped(Cut(entry)));
+                         HtmlEscaped(CutForTable(entry)));
     }
 
     text += kServersOpening;

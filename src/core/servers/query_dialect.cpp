@@ -1,9 +1,8 @@
 // The dialects' summary requests and replies; see query_dialect.h.
 #include "core/servers/query_dialect.h"
 
-#include "core/servers/server_facts.h"
-
 #include "core/servers/query_protocol.h"
+#include "core/servers/server_facts.h"
 #include "core/servers/status_reply.h"
 
 namespace tarnel {

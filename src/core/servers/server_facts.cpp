@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/text/ascii.h"
+
 namespace tarnel {
 
 namespace {
@@ -34,16 +36,7 @@ std::optional<int> Whole(std::string_view text) {
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view start) {
-    if (text.size() < start.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < start.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(text[i]) != lower(start[i])) {
-            return false;
-        }
-    }
-    return true;
+    return EqualAsciiNoCase(text.substr(0, start.size()), start);
 }
 
 // QuakeWorld servers name their game dir "*gamedir"; darkplaces its mod "modname" beside the

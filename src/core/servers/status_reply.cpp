@@ -1,11 +1,11 @@
 // The reading of "getstatus" and QuakeWorld "status" replies; see status_reply.h.
 #include "core/servers/status_reply.h"
 
-#include "core/servers/server_facts.h"
-
 #include <algorithm>
 #include <optional>
 #include <vector>
+
+#include "core/servers/server_facts.h"
 
 namespace tarnel {
 
