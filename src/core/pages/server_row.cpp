@@ -59,9 +59,9 @@ std::string PlayerLine(const PlayerInfo& player, const std::string& dialect) {
     if (dialect != "DarkPlaces") {
         line += ", " + ConnectedTime(player.seconds);
     }
-    // mvdsv and FTE send a spectator's ping negated.
+    // mvdsv and FTE send a spectator's ping negated; a bot's 0 says nothing.
     const int ping = player.kind == PlayerKind::Spectator ? std::abs(player.ping) : player.ping;
-    if (ping >= 0 && dialect != "NetQuake") {
+    if (ping >= 0 && dialect != "NetQuake" && player.kind != PlayerKind::Bot) {
         line += ", " + std::to_string(ping) + " ms";
     }
     return line + "</li>";

@@ -8,10 +8,12 @@
 
 namespace tarnel {
 
-// Link colours of both pages, each at least 4.5:1 on their black, visited or not.
-inline constexpr const char* kLinkStyle =
+// The look both pages share: link colours each at least 4.5:1 on the black, visited or not; the
+// headings; sentences off the window's edge; the players' lists.
+inline constexpr const char* kPageStyle =
     "a:link{color:#FF5A5A} a:visited{color:#E0A060} h1,h2{font-family:Arial,sans-serif;"
-    "color:#FFFFFF;margin:8px 6px} h1{font-size:large} h2{font-size:medium} ul.players{margin:0;"
+    "color:#FFFFFF;margin:8px 6px} p{margin-left:6px;margin-right:6px} h1{font-size:large} "
+    "h2{font-size:medium} ul.players{margin:0;"
     "padding:0;list-style:none} .full{color:#FF7800}";
 
 // "answered", "full", "empty" (no human plays) or "no answer" (for every failure).

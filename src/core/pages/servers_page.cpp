@@ -180,7 +180,7 @@ void SortFound(std::vector<FoundRow>& rows) {
 }
 
 std::string ServersPageText(const ServersPageInput& input, std::size_t maxBytes) {
-    std::string text = std::string(kHeadBeforeStyle) + kLinkStyle + kHeadAfterStyle + kLineEnd;
+    std::string text = std::string(kHeadBeforeStyle) + kPageStyle + kHeadAfterStyle + kLineEnd;
 
     std::size_t listing = 0;
     for (const MasterRow& row : input.masters) {

@@ -198,7 +198,7 @@ std::string StatusPageText(const StatusPageInput& input) {
     std::string text = kHeadBeforeTitle;
     text += "Tarnel status: " + HtmlEscaped(entry.name);
     text += kHeadAfterTitle;
-    text += kLinkStyle;
+    text += kPageStyle;
     text += kHeadAfterStyle;
     text += "Status of " + HtmlEscaped(entry.name) + "</h1>";
     text += kLineEnd;
