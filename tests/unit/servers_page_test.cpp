@@ -254,5 +254,41 @@ TEST(ServersPageTest, HeadedAsTheListOfServersWithTheFindLinkAtBothEnds) {
     EXPECT_EQ(page.find("vlink"), std::string::npos);
 }
 
+// Near its bound the page drops the players' names from the last rows up, before any server.
+TEST(ServersPageTest, PlayersNamesGoBeforeAnyServerAndThePageSaysSo) {
+    ServersPageInput input;
+    for (std::uint16_t port = 1; port <= 200; ++port) {
+        FoundRow row = Answered(port, "s", 8, port);
+        for (int i = 0; i < 8; ++i) {
+            PlayerInfo player;
+            player.name = std::string(60, 'a' + char(i));
+            row.status.players.push_back(player);
+        }
+        input.servers.push_back(row);
+    }
+    const std::size_t full = ServersPageText(input, 1 << 30).size();
+    const struct {
+        std::size_t bound;
+        bool allNamed;
+        bool allShown;
+    } cases[] = {{full + 1024, true, true},
+                 {full - 1, false, true},
+                 {full / 2, false, true},
+                 {40 * 1024, false, false}};
+    for (const auto& c : cases) {
+        const std::string page = ServersPageText(input, c.bound);
+        EXPECT_LE(page.size(), c.bound);
+        EXPECT_EQ(page.find("are not listed, only counted") == std::string::npos, c.allNamed)
+            << c.bound;
+        EXPECT_EQ(page.find("more servers are not shown") == std::string::npos, c.allShown)
+            << c.bound;
+        // The first rows keep their names longest.
+        if (!c.allNamed && c.allShown) {
+            EXPECT_LT(page.find(std::string(60, 'a')), page.find("127.0.0.1:200<"));
+        }
+        EXPECT_EQ(page.substr(page.size() - 16), "</body></html>\r\n");
+    }
+}
+
 }  // namespace
 }  // namespace tarnel

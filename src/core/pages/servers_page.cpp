@@ -127,7 +127,8 @@ std::string MasterLine(const MasterRow& row) {
            Cell(HtmlEscaped(MasterAnswer(row))) + "</tr>" + kLineEnd;
 }
 
-std::string ServerLine(const FoundRow& row) {
+// With `players`, the names of its players as well as their count.
+std::string ServerLine(const FoundRow& row, bool players) {
     const std::string ip = Ipv4Text(row.where.address);
     const std::string port = std::to_string(row.where.port);
     const FavouriteStatus& status = row.status;
@@ -157,7 +158,7 @@ std::string ServerLine(const FoundRow& row) {
                 StateWords(status.state) + "</font></td>";
     }
     text += Cell(row.saved ? "saved" : "");
-    text += Cell(PlayersList(status));
+    text += Cell(players ? PlayersList(status) : "");
     text += "</tr>";
     text += kLineEnd;
     return text;
@@ -224,26 +225,43 @@ std::string ServersPageText(const ServersPageInput& input, std::size_t maxBytes)
         std::string("</table>") + kLineEnd + findLink +
         Sentence(HtmlEscaped(std::string(input.date) + " " + std::string(input.time))) + kEnding +
         kLineEnd;
-    // Room for the ending and the sentence that says what was cut.
-    const std::size_t reserve = ending.size() + 200;
+    // Room for the ending and the sentences that say what was cut.
+    const std::size_t reserve = ending.size() + 400;
+    // The players' names go first where the page would grow too large, from the last rows up:
+    // each row keeps its names while the rows after it still fit without theirs.
+    const std::size_t count = input.servers.size();
+    std::vector<std::size_t> restWithoutNames(count + 1, 0);
+    for (std::size_t i = count; i-- > 0;) {
+        restWithoutNames[i] = restWithoutNames[i + 1] + ServerLine(input.servers[i], false).size();
+    }
     std::size_t shown = 0;
+    std::size_t unnamed = 0;
     for (const FoundRow& row : input.servers) {
-        std::string line = ServerLine(row);
+        std::string line = ServerLine(row, true);
+        const bool named =
+            row.status.players.empty() ||
+            text.size() + line.size() + restWithoutNames[shown + 1] + reserve <= maxBytes;
+        if (!named) {
+            line = ServerLine(row, false);
+        }
         if (text.size() + line.size() + reserve > maxBytes) {
             break;
         }
         text += line;
         ++shown;
+        unnamed += named ? 0 : 1;
     }
-    if (shown < input.servers.size()) {
-        text += "</table>";
-        text += kLineEnd;
-        text += Sentence(std::to_string(input.servers.size() - shown) +
+    text += "</table>";
+    text += kLineEnd;
+    if (unnamed > 0) {
+        text += Sentence("The players of " + Plural(unnamed, "server are", "servers are") +
+                         " not listed, only counted: the page would have grown too large.");
+    }
+    if (shown < count) {
+        text += Sentence(std::to_string(count - shown) +
                          " more servers are not shown: the page would have grown too large.");
-        text += ending.substr(std::string_view("</table>\r\n").size());
-    } else {
-        text += ending;
     }
+    text += ending.substr(std::string_view("</table>\r\n").size());
     return text;
 }
 
