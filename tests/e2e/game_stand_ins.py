@@ -6,9 +6,8 @@ bounded in time; each stand-in is stopped by the test that started it."""
 
 import socket
 import threading
-import time
 
-CONNECTIONLESS = b"\xff\xff\xff\xff"
+from masters import CONNECTIONLESS, serve_packets
 
 
 class StandInServer:
@@ -63,17 +62,12 @@ class StandInServer:
         self.socket.sendto(heartbeat, ("127.0.0.1", master_port))
 
     def serve(self):
-        deadline = time.monotonic() + 300
-        while not self.stopping.is_set() and time.monotonic() < deadline:
-            try:
-                packet, peer = self.socket.recvfrom(65536)
-            except socket.timeout:
-                continue
-            except OSError:
-                return
-            reply = self.answer(packet)
-            if reply is not None:
-                self.socket.sendto(CONNECTIONLESS + reply.encode("latin-1"), peer)
+        serve_packets(self.socket, self.stopping, self.take)
+
+    def take(self, packet, peer):
+        reply = self.answer(packet)
+        if reply is not None:
+            self.socket.sendto(CONNECTIONLESS + reply.encode("latin-1"), peer)
 
     def stop(self):
         self.stopping.set()
