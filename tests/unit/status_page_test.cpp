@@ -178,11 +178,16 @@ TEST(StatusPageText, BotsAndSpectatorsAreToldApart) {
     result.dialect = Dialect::DarkPlaces;
     result.players[0].kind = PlayerKind::Bot;
     result.players[1].kind = PlayerKind::Spectator;
+    result.players[1].frags = -9999;
+    result.players[1].ping = -30;
     result.facts = {"ktx", "2on2", "mvdsv", 0, 1, 1};
     result.server.maxPlayers = 1;
     const std::string page = Page({"n", "h", "1"}, result);
     EXPECT_TRUE(Has(page, "<td>&lt;b&gt;Ranger&lt;/b&gt; (bot)</td>"));
-    EXPECT_TRUE(Has(page, "<td>Axe (spectator)</td>"));
+    // Its frags left out, its ping as mvdsv meant it.
+    EXPECT_TRUE(Has(page,
+                    "<td>Axe (spectator)</td><td align=\"right\"></td><td align=\"right\">"
+                    "30</td>"));
     EXPECT_TRUE(
         Has(page, "<td>0 / 1, 1 bot, 1 spectator <strong class=\"full\">full</strong></td>"));
     EXPECT_TRUE(Has(page, "Protocol</font></td><td>DarkPlaces, mvdsv</td>"));

@@ -2,6 +2,7 @@
 #include "core/pages/status_page.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/pages/addresses.h"
 #include "core/text/game_text.h"
@@ -85,8 +86,10 @@ std::string PlayerRow(const PlayerInfo& player, const PlayerColumns& columns) {
     const char* kind = player.kind == PlayerKind::Bot         ? " (bot)"
                        : player.kind == PlayerKind::Spectator ? " (spectator)"
                                                               : "";
+    // A spectator has no frags; mvdsv and FTE send its ping negated.
+    const bool spectator = player.kind == PlayerKind::Spectator;
     std::string row = "<tr><td>" + FromServer(player.name) + kind + "</td><td align=\"right\">" +
-                      std::to_string(player.frags) + "</td>";
+                      (spectator ? "" : std::to_string(player.frags)) + "</td>";
     if (columns.colours) {
         row += "<td>" + Swatch(player.shirt) + "</td><td>" + Swatch(player.pants) + "</td>";
     }
@@ -94,7 +97,8 @@ std::string PlayerRow(const PlayerInfo& player, const PlayerColumns& columns) {
         row += "<td align=\"right\">" + ConnectedTime(player.seconds) + "</td>";
     }
     if (columns.ping) {
-        row += "<td align=\"right\">" + std::to_string(player.ping) + "</td>";
+        row += "<td align=\"right\">" +
+               std::to_string(spectator ? std::abs(player.ping) : player.ping) + "</td>";
     }
     if (columns.team) {
         row += "<td>" + FromServer(player.team) + "</td>";
