@@ -112,7 +112,14 @@ TEST(FavouritesTable, StatesInWordsAndLongTextsCut) {
             FavouritesTableText("C:\\s\\", Identity).Text({Row("x", c.state)}, 0, 1 << 20);
         EXPECT_NE(text.find(std::string(">") + c.words + "<"), std::string::npos) << c.words;
         EXPECT_EQ(text.find("host of x"), std::string::npos) << "no host name without an answer";
+        EXPECT_NE(text.find(" data-address=\"10.0.0.1:26000\""), std::string::npos);
     }
+    FavouriteRow unread = Row("unread.tn", FavouriteState::NotAsked);
+    unread.entry = {"unread.tn", "", ""};
+    EXPECT_NE(FavouritesTableText("C:\\s\\", Identity)
+                  .Text({unread}, 0, 1 << 20)
+                  .find(" data-name=\"unread.tn\" data-address=\"\""),
+              std::string::npos);
     FavouriteRow longOne = Row(std::string(5000, 'n'), FavouriteState::Answered, 0, 1);
     const std::string text = FavouritesTableText("C:\\s\\", Identity).Text({longOne}, 0, 1 << 20);
     EXPECT_NE(text.find(std::string(80, 'n') + "..."), std::string::npos);

@@ -189,10 +189,15 @@ std::string FavouritesTableText::Row(const FavouriteRow& row, std::size_t number
     const FavouriteStatus& status = holder ? holder->status : row.status;
     const bool answered = Answered(row) && !holder;
     const std::string address = FromFile(entry.ip) + ":" + FromFile(entry.port);
+    // A file not read names no address at all.
+    const std::string where = !row.server.empty() ? row.server
+                              : entry.ip.empty() && entry.port.empty()
+                                  ? std::string()
+                                  : entry.ip + ":" + entry.port;
     std::string text =
         "<tr class=\"server\"" +
         RowAttributes(status, answered ? ReadableServerText(status.server.hostName) : entry.name,
-                      row.server.empty() ? entry.ip + ":" + entry.port : row.server);
+                      where);
     if (holder) {
         text += " data-copy-of=\"" + HtmlEscaped(holder->server) + "\"";
     }
