@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "core/pages/addresses.h"
-#include "core/text/game_text.h"
 #include "core/pages/server_row.h"
 #include "core/pages/servers_page.h"
 #include "core/pages/web_text.h"
 #include "core/startup/server_link.h"
+#include "core/text/game_text.h"
 #include "core/text/unicode.h"
 
 namespace tarnel {
