@@ -78,6 +78,7 @@ def run_tarnel(qw_port, dp_port):
     values = dict(re.findall(r'(\w+)=("[^"]*"|\S+)', line))
     page = open(os.path.join(folder, "servers.html"), encoding="utf-8").read()
     summary = re.search(r"(\d+) servers from (\d+) masters, (\d+) answered", page)
+    values["page_bytes"] = len(page.encode("utf-8"))
     return values, summary
 
 
@@ -151,10 +152,11 @@ def main():
             seen = int(summary.group(3)) if summary else 0
             print("%d servers from 2 masters (%d answering): every answer in after %.2f s (goal "
                   "%.1f s), Tarnel's page after %.2f s, %s; %s progress lines, last \"%s\"; "
-                  "peak private memory %s KiB" %
+                  "peak private memory %s KiB; page %d bytes" %
                   (COUNT, answering, seconds, GOAL_SECONDS, float(values["page_ms"]) / 1000,
                    summary.group(0) if summary else "no summary line", values["progress_lines"],
-                   values["progress"].strip('"'), values["peak_private_kib"]), flush=True)
+                   values["progress"].strip('"'), values["peak_private_kib"],
+                   values["page_bytes"]), flush=True)
             met &= seconds <= GOAL_SECONDS and seen == answering
             qstat_best = None
             for maxsim in (None, 250, COUNT):

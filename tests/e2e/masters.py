@@ -51,6 +51,20 @@ def info_string(text):
     return dict(zip(fields[0::2], fields[1::2]))
 
 
+def serve_packets(sock, stopping, take, seconds=300):
+    """Hands each packet that comes to the socket (its timeout set) to take(packet, peer) until
+    `stopping` is set, the socket is closed or the time is up."""
+    deadline = time.monotonic() + seconds
+    while not stopping.is_set() and time.monotonic() < deadline:
+        try:
+            packet, peer = sock.recvfrom(65536)
+        except socket.timeout:
+            continue
+        except OSError:
+            return
+        take(packet, peer)
+
+
 class StandInMaster:
     def __init__(self, name, log_dir, port=0):
         self.socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -86,19 +100,14 @@ class StandInMaster:
                              (len(self.registered()), count))
 
     def serve(self):
-        deadline = time.monotonic() + 300
-        while not self.stopping.is_set() and time.monotonic() < deadline:
-            try:
-                packet, peer = self.socket.recvfrom(65536)
-            except socket.timeout:
-                continue
-            except OSError:
-                return
-            self.requests.append((peer, packet))
-            self.log.write("from %s:%d %r\n" % (peer[0], peer[1], packet[:80]))
-            self.log.flush()
-            for reply in self.answer(packet, peer):
-                self.socket.sendto(reply, peer)
+        serve_packets(self.socket, self.stopping, self.take)
+
+    def take(self, packet, peer):
+        self.requests.append((peer, packet))
+        self.log.write("from %s:%d %r\n" % (peer[0], peer[1], packet[:80]))
+        self.log.flush()
+        for reply in self.answer(packet, peer):
+            self.socket.sendto(reply, peer)
 
     def stop(self):
         self.stopping.set()

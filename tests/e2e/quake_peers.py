@@ -76,13 +76,30 @@ void() info_player_start = {};
 """
 
 
-def quakec(layout):
-    """Our QuakeC in the system layout "nq" or "qw"."""
+# darkplaces' bot clients (its extension DP_SV_BOTCLIENT): made on the first frame, each with its
+# name and frags; the engine lists them among the clients, with a ping of 0.
+BOTS_BODY = """entity() spawnclient = #454;
+float bots_made;
+void() StartFrame = {
+    local entity bot;
+    if (bots_made) return;
+    bots_made = 1;
+%s};
+"""
+
+
+def quakec(layout, bots=()):
+    """Our QuakeC in the system layout "nq" or "qw", with darkplaces bots of these (name, frags)."""
     def declarations(entries, prefix):
         return "".join("%s%s %s;\n" % (prefix, kind, name) for kind, name, *only in entries
                        if not only or only[0] == layout)
+    body = PROGS_BODY
+    if bots:
+        made = "".join('    bot = spawnclient(); bot.netname = "%s"; bot.frags = %d;\n' % bot
+                       for bot in bots)
+        body = body.replace("void() StartFrame = {};\n", BOTS_BODY % made)
     return (declarations(SYSTEM_GLOBALS, "") + "void end_sys_globals;\n" +
-            declarations(SYSTEM_FIELDS, ".") + "void end_sys_fields;\n" + PROGS_BODY)
+            declarations(SYSTEM_FIELDS, ".") + "void end_sys_fields;\n" + body)
 
 
 CONTROL = 0x80000000
@@ -177,12 +194,12 @@ def shareware_pack(files):
     return b"PACK" + struct.pack("<ii", 12 + len(body), len(directory)) + body + directory
 
 
-def compile_progs(source_dir, output, layout, log):
+def compile_progs(source_dir, output, layout, log, bots=()):
     os.makedirs(source_dir, exist_ok=True)
     with open(os.path.join(source_dir, "progs.src"), "w") as f:
         f.write(os.path.relpath(output, source_dir) + "\ntiny.qc\n")
     with open(os.path.join(source_dir, "tiny.qc"), "w") as f:
-        f.write(quakec(layout))
+        f.write(quakec(layout, bots))
     subprocess.run(["fteqcc"], cwd=source_dir, stdout=log, stderr=log, check=True, timeout=60)
     with open(output, "rb") as f:
         crc = struct.unpack("<ii", f.read(8))[1]
@@ -191,12 +208,12 @@ def compile_progs(source_dir, output, layout, log):
 
 
 def write_game_data(base_dir, log, layout="nq", game="id1", progs="progs.dat", map_name="tiny",
-                    packed=False):
+                    packed=False, bots=()):
     """GAME/ with the map, progs compiled by fteqcc from our QuakeC, the player model and an
     empty gfx.wad; the map and model in a shareware-like pak0.pak when `packed`."""
     folder = os.path.join(base_dir, game)
     os.makedirs(folder, exist_ok=True)
-    compile_progs(os.path.join(base_dir, "qc"), os.path.join(folder, progs), layout, log)
+    compile_progs(os.path.join(base_dir, "qc"), os.path.join(folder, progs), layout, log, bots)
     files = {"maps/%s.bsp" % map_name: tiny_map(), "progs/player.mdl": player_model()}
     if packed:
         with open(os.path.join(folder, "pak0.pak"), "wb") as f:
@@ -243,7 +260,7 @@ class GameServer:
     "mvdsv" (QuakeWorld). `master` (a port on 127.0.0.1) is a master server it registers with."""
 
     def __init__(self, base_dir, log_path, host_name, max_players=8, kind="darkplaces-quake",
-                 master=None):
+                 master=None, bots=()):
         self.base_dir = base_dir
         self.kind = kind
         self.port = free_udp_port()
@@ -265,7 +282,7 @@ class GameServer:
             command = [QUAKESPASM, "-dedicated", str(max_players), "-basedir", base_dir,
                        "-ip", "127.0.0.1", "-port", port, "+map", "start"]
         else:
-            write_game_data(base_dir, self.log)
+            write_game_data(base_dir, self.log, bots=bots)
             protocol = ["+sv_protocolname", "QUAKE"] if kind == "darkplaces-quake" else []
             # Only the given master: the other slots name public ones.
             public = ["+sv_public", "1", "+sv_masterextra1", "127.0.0.1:%d" % master,

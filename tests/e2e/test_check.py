@@ -156,7 +156,7 @@ class Dialects(CheckCase):
                 self.assert_on_time(elapsed)
                 escaped = host.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
                 for part in ["<td>%s</td>" % escaped, "<td>%s</td>" % map_name, "<td>0 / 6</td>",
-                             "<td>%s</td>" % dialect]:
+                             "Protocol</font></td><td>%s" % dialect]:
                     self.assertTrue(part in page, "%s not on the page (see screenshots)" % part)
                 self.assertFalse("<b>" in page, "<b>")
                 if dialect != "NetQuake":

@@ -1,14 +1,15 @@
 """A check asks every favourite too, under Wine: thirty server files on 127.0.0.1 of the test run's
 own network namespace (23 answering from a farm of responders, 3 silent, 4 closed ports) beside
 the checked server, a real dedicated server. The status page shows the checked server's details
-and one table of every favourite, each with its map and host name or its state; the road ends on
-time."""
+and one table of every favourite, each with its map and host name or its state, every link at
+least 4.5:1 on its background in Chromium; the road ends on time."""
 
 import os
 import re
 import time
 
-from harness import LOGS, SERVERS_WIN, WORK_DIR, host_path
+from harness import LOGS, SERVERS_WIN, WORK_DIR, host_path, log_file
+from page_rows import link_contrast, read_rows
 from quake_peers import GameServer, free_udp_port
 from server_farm import Farm, host_name, kind, players
 from test_check import CheckCase, server_file, summary
@@ -61,8 +62,18 @@ class EveryFavourite(CheckCase):
                               (host_name(index), first + index), row[0])
         checked = [line for line in table.splitlines() if "Real &amp; checked" in line]
         self.assertEqual(len(checked), 1)
-        self.assertIn("<td>Real &lt;DP&gt;</td><td>127.0.0.1:%d</td><td>DarkPlaces</td>"
-                      "<td>tiny</td>" % server.port, checked[0])
+        self.assertIn("<td>Real &lt;DP&gt;</td><td>127.0.0.1:%d</td><td>DarkPlaces, darkplaces"
+                      "</td><td>id1</td><td></td><td>tiny</td>" % server.port, checked[0])
+        rows, headings = read_rows(page)
+        self.assertEqual(headings, ["Status of Real & checked", "Your favourite servers"])
+        self.assertEqual(len(rows), FARM_SIZE + 1)
+        self.assertLess(page.index("Check again"), page.index("<td>tiny</td>"))
+        with log_file("chromium.log") as log:
+            links = link_contrast(page, LOGS, log)
+        # Check again, find, the status service, two per row, and again at the foot.
+        self.assertGreaterEqual(len(links), 2 * (FARM_SIZE + 1) + 5)
+        for link in links:
+            self.assertGreaterEqual(min(link["link"], link["visited"]), 4.5, link)
         self.assertIsNone(server.process.poll(), "the server still runs")
 
 

@@ -149,13 +149,14 @@ class RegisteredServers(FindCase):
         self.assertIn("3 servers from 2 masters, 3 answered, 0 players", page)
         self.assertIn("1 server listed, 1 new", self.master_row(page, qw_master.port))
         self.assertIn("2 servers listed, 2 new", self.master_row(page, dp_master.port))
-        expected = {"darkplaces": ("DP &lt;own&gt; &amp; co", "DarkPlaces", "/8"),
-                    "darkplaces-quake": ("DP in Quake's", "DarkPlaces", "/8"),
-                    "mvdsv": ("QW &lt;mvdsv&gt;", "QuakeWorld", "/8")}
-        for kind, (host, dialect, _) in expected.items():
+        expected = {"darkplaces": ("DP &lt;own&gt; &amp; co", "DarkPlaces, darkplaces", "id1", ""),
+                    "darkplaces-quake": ("DP in Quake's", "DarkPlaces, darkplaces", "id1", ""),
+                    "mvdsv": ("QW &lt;mvdsv&gt;", "QuakeWorld, mvdsv", "", "ffa")}
+        for kind, (host, game, mod, mode) in expected.items():
             row = self.server_row(page, servers[kind].port)
-            self.assertIn("<strong>%s</strong></td><td>127.0.0.1:%d</td><td>%s</td><td>tiny</td>"
-                          "<td>0 / 8</td>" % (host, servers[kind].port, dialect), row)
+            self.assertIn("<strong>%s</strong></a></td>" % host, row)
+            self.assertIn("<td>127.0.0.1:%d</td><td>%s</td><td>%s</td><td>%s</td><td>tiny</td>"
+                          "<td>0 / 8</td>" % (servers[kind].port, game, mod, mode), row)
             self.assertIn('href="tarnel://connect/127.0.0.1:%d/' % servers[kind].port, row)
             self.assertIn('href="tarnel://check/127.0.0.1:%d/' % servers[kind].port, row)
         self.assertIn('<a href="tarnel://find">Find more servers</a>', page)

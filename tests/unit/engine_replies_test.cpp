@@ -131,6 +131,9 @@ TEST(EngineReplies, TheSweepReadsEachEngineAsItSends) {
         EXPECT_EQ(status.dialect, c.dialect);
         EXPECT_EQ(status.server.map, c.map);
         EXPECT_EQ(status.server.players, c.players);
+        // The players of every packet are kept for the page, and counted as humans.
+        EXPECT_EQ(int(status.players.size()), c.listed);
+        EXPECT_EQ(status.facts.humans, c.players);
         EXPECT_EQ(status.pingMs, 20u);
         EXPECT_FALSE(status.pingUnsure);
         // Every packet of the answer was read; nothing was asked again.

@@ -161,7 +161,9 @@ TEST_F(FavouritesCheckTest, FilesOfOneServerCountOnceAndPointToTheRowWithItsAnsw
     const std::string& page = files.files[kPage];
     EXPECT_NE(page.find("2 of 2 servers answered, 5 players"), std::string::npos) << page;
     // The first row of the server holds its answer; the others point to it.
-    const std::size_t holder = page.find("<a name=\"row1\"></a><strong>Busy A</strong>");
+    const std::size_t holder = page.find(
+        "<a name=\"row1\"></a><a class=\"join\" "
+        "href=\"file://C:\\servers\\a.tn\"><strong>Busy A</strong>");
     ASSERT_NE(holder, std::string::npos) << page;
     EXPECT_NE(page.find("<td>dm6</td>", holder), std::string::npos);
     for (const char* other : {"Busy B", "Busy C", "Busy D"}) {
@@ -215,6 +217,12 @@ TEST(FileIp, LeadingZerosReadTheSameOnEveryPath) {
             EXPECT_EQ(to.address, c.address);
         }
         EXPECT_NE(files.files[kPage].find("1 of 1 server answered"), std::string::npos);
+        // The checked file holds the answer, whichever of the two is listed first.
+        const std::string& page = files.files[kPage];
+        const std::size_t plain = page.find("<strong>Plain</strong>");
+        ASSERT_NE(plain, std::string::npos);
+        EXPECT_NE(page.substr(plain, page.find("</tr>", plain) - plain).find("the same server as"),
+                  std::string::npos);
     }
 }
 

@@ -18,6 +18,7 @@ FavouriteRow Row(const std::string& name, FavouriteState state, int players = 0,
     row.status.server = {"", "host of " + name, "e1m1", players, 8, 3};
     row.status.dialect = "NetQuake";
     row.status.pingMs = ping;
+    row.status.facts.humans = players;
     return row;
 }
 
@@ -56,16 +57,16 @@ TEST(FavouritesTable, EveryOutsideTextIsEscapedAndNoLinkLeadsElsewhere) {
     row.entry.ip = "10.0.0.1\"><script>";
     row.status.server.hostName = "<script>alert(1)</script>";
     row.status.server.map = std::string("e1m") + char(0xB1);  // coloured "1"
-    const std::string text =
-        FavouritesTableText("C:\\s&s\\", "C:\\t\\", Identity).Text({row}, 0, 1 << 20);
+    const std::string text = FavouritesTableText("C:\\s&s\\", Identity).Text({row}, 0, 1 << 20);
     EXPECT_EQ(text.find("<script>"), std::string::npos);
     EXPECT_EQ(text.find("<b>"), std::string::npos);
     for (
         const char* part :
         {"<strong>&lt;b&gt;Mine&lt;/b&gt; &amp; &quot;co&quot;</strong>",
          "&lt;script&gt;alert(1)&lt;/script&gt;", "<td>e1m1</td>", "<td>1 / 8</td>",
-         "<td>12 ms</td>", "<td>NetQuake</td>", R"(<a href="file://C:\s&amp;s\&lt;x&gt;.tn">)",
-         R"(<td><a href="file://C:\s&amp;s\&lt;x&gt;.tn"><img src="file://C:\t\join.gif" width="20" height="10" border="0"></a> <img src="file://C:\t\info.gif")"}) {
+         "<td>12 ms</td>", "<td>NetQuake</td>",
+         R"(<a class="join" href="file://C:\s&amp;s\&lt;x&gt;.tn"><strong>&lt;b&gt;Mine&lt;/b&gt; &amp; &quot;co&quot;</strong></a>)",
+         R"( data-name="&lt;script&gt;alert(1)&lt;/script&gt;" data-address="10.0.0.1&quot;&gt;&lt;script&gt;:26000")"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
     // An IP that is none can give no check link that leads back to its file.
@@ -79,9 +80,8 @@ TEST(FavouritesTable, EveryCheckLinkReadsBackForNamesThatAreNoUtf8) {
     for (const std::string& name : names) {
         rows.push_back(Row(name, FavouriteState::NoAnswer));
     }
-    const std::string text =
-        FavouritesTableText("C:\\s\\", "C:\\t\\", Identity).Text(rows, 0, 1 << 20);
-    const std::string href = "<a href=\"tarnel:";
+    const std::string text = FavouritesTableText("C:\\s\\", Identity).Text(rows, 0, 1 << 20);
+    const std::string href = "<a class=\"check\" href=\"tarnel:";
     std::size_t links = 0;
     for (std::size_t at = text.find(href); at != std::string::npos; at = text.find(href, at + 1)) {
         const std::size_t start = at + href.size() - 7;
@@ -108,14 +108,20 @@ TEST(FavouritesTable, StatesInWordsAndLongTextsCut) {
         {FavouriteState::BadPort, "bad port"},
     };
     for (const auto& c : cases) {
-        const std::string text = FavouritesTableText("C:\\s\\", "C:\\t\\", Identity)
-                                     .Text({Row("x", c.state)}, 0, 1 << 20);
+        const std::string text =
+            FavouritesTableText("C:\\s\\", Identity).Text({Row("x", c.state)}, 0, 1 << 20);
         EXPECT_NE(text.find(std::string(">") + c.words + "<"), std::string::npos) << c.words;
         EXPECT_EQ(text.find("host of x"), std::string::npos) << "no host name without an answer";
+        EXPECT_NE(text.find(" data-address=\"10.0.0.1:26000\""), std::string::npos);
     }
+    FavouriteRow unread = Row("unread.tn", FavouriteState::NotAsked);
+    unread.entry = {"unread.tn", "", ""};
+    EXPECT_NE(FavouritesTableText("C:\\s\\", Identity)
+                  .Text({unread}, 0, 1 << 20)
+                  .find(" data-name=\"unread.tn\" data-address=\"\""),
+              std::string::npos);
     FavouriteRow longOne = Row(std::string(5000, 'n'), FavouriteState::Answered, 0, 1);
-    const std::string text =
-        FavouritesTableText("C:\\s\\", "C:\\t\\", Identity).Text({longOne}, 0, 1 << 20);
+    const std::string text = FavouritesTableText("C:\\s\\", Identity).Text({longOne}, 0, 1 << 20);
     EXPECT_NE(text.find(std::string(80, 'n') + "..."), std::string::npos);
     EXPECT_EQ(text.find(std::string(81, 'n')), std::string::npos);
 }
@@ -123,13 +129,33 @@ TEST(FavouritesTable, StatesInWordsAndLongTextsCut) {
 TEST(FavouritesTable, StaysUnderItsSizeAndSaysWhatIsMissing) {
     std::vector<FavouriteRow> rows(4096, Row(std::string(2000, '<'), FavouriteState::NoAnswer));
     const std::size_t limit = 64 * 1024;
-    const std::string text =
-        FavouritesTableText("C:\\s\\", "C:\\t\\", Identity).Text(rows, 7, limit);
+    const std::string text = FavouritesTableText("C:\\s\\", Identity).Text(rows, 7, limit);
     EXPECT_LE(text.size(), limit + 512);
     EXPECT_NE(text.find(" more servers are not shown: the page would have grown too large."),
               std::string::npos);
     EXPECT_NE(text.find("7 more server files were not asked"), std::string::npos);
     EXPECT_NE(text.find("0 of 4096 servers answered"), std::string::npos);
+}
+
+// The checked server is listed as itself wherever its file sorts; its copies point at it.
+TEST(FavouritesTable, TheCheckedServersOwnRowHoldsItsAnswer) {
+    std::vector<FavouriteRow> rows = {Row("copy", FavouriteState::Answered, 2, 9),
+                                      Row("checked", FavouriteState::Answered, 2, 9),
+                                      Row("other copy", FavouriteState::Answered, 2, 9)};
+    for (FavouriteRow& row : rows) {
+        row.server = "10.0.0.1:26000";
+    }
+    rows[1].checked = true;
+    const std::vector<std::optional<std::size_t>> holders = RowsHoldingAnswers(rows);
+    EXPECT_EQ(holders, (std::vector<std::optional<std::size_t>>{1, std::nullopt, 1}));
+    const std::string text = FavouritesTableText("C:\\s\\", Identity).Text(rows, 0, 1 << 20);
+    const std::size_t copy = text.find("<strong>copy</strong>");
+    ASSERT_NE(copy, std::string::npos);
+    const std::string line = text.substr(copy, text.find("</tr>", copy) - copy);
+    EXPECT_NE(line.find("the same server as <a href=\"#row2\">checked</a>"), std::string::npos)
+        << line;
+    EXPECT_NE(text.find(" data-copy-of=\"10.0.0.1:26000\">"), std::string::npos);
+    EXPECT_EQ(AnsweredLine(rows), "1 of 1 server answered, 2 players");
 }
 
 }  // namespace

@@ -57,18 +57,26 @@ std::string QuakeWorldStatus(const std::string& host, const std::string& map, in
     return packet;
 }
 
-// Answers "getinfo <challenge>" only, echoing the challenge.
-FakeServerFarm::Server GetInfoServer(const std::string& host, const std::string& map, int players,
-                                     unsigned delayMs) {
+// Answers "getstatus <challenge>" only, as darkplaces does: echoing the challenge, a line per
+// player, its bots with a ping of 0.
+FakeServerFarm::Server GetStatusServer(const std::string& host, const std::string& map, int players,
+                                       unsigned delayMs, int bots = 0) {
     return [=](const std::string& request) {
-        const std::string word = kFF + "getinfo ";
+        const std::string word = kFF + "getstatus ";
         if (request.rfind(word, 0) != 0) {
             return std::vector<FarmReply>();
         }
+        std::string lines;
+        for (int i = 0; i < players + bots; ++i) {
+            lines += std::to_string(i) + (i < players ? " 40" : " 0") + " \"p" + std::to_string(i) +
+                     "\" 0\n";
+        }
         return std::vector<FarmReply>{
-            {delayMs, kFF + "infoResponse\n\\sv_maxclients\\8\\clients\\" +
-                          std::to_string(players) + "\\mapname\\" + map + "\\hostname\\" + host +
-                          "\\challenge\\" + request.substr(word.size())}};
+            {delayMs, kFF +
+                          "statusResponse\n\\gamename\\DarkPlaces-Quake\\modname\\ad"
+                          "\\sv_maxclients\\8\\bots\\" +
+                          std::to_string(bots) + "\\mapname\\" + map + "\\hostname\\" + host +
+                          "\\challenge\\" + request.substr(word.size()) + "\n" + lines}};
     };
 }
 
@@ -168,8 +176,8 @@ TEST_F(FindServersTest, EachListsServersAreAskedInItsMastersDialectAsSoonAsItArr
     };
     farm.servers[At(1)] = StatusServer("QW <one>", "dm2", 3, 30);
     farm.servers[At(2)] = StatusServer("QW two", "e1m1", 0, 5);
-    farm.servers[At(3)] = GetInfoServer("wrong dialect", "dm3", 1, 5);
-    farm.servers[At(5, 0x7F000003)] = GetInfoServer("DP & five", "start", 2, 10);
+    farm.servers[At(3)] = GetStatusServer("wrong dialect", "dm3", 1, 5);
+    farm.servers[At(5, 0x7F000003)] = GetStatusServer("DP & five", "start", 2, 10, 1);
     farm.servers[At(6, 0x7F000003)] = StatusServer("wrong dialect", "dm4", 1, 5);
     files.files[kServerDir + "two.tn"] = "Two\r\n127.0.0.01\r\n0002\r\n";
 
@@ -180,7 +188,7 @@ TEST_F(FindServersTest, EachListsServersAreAskedInItsMastersDialectAsSoonAsItArr
     EXPECT_EQ(farm.SendTimes(At(27950, 0x7F000002)), (std::vector<std::uint64_t>{started}));
     EXPECT_EQ(farm.SendTimes(At(1)).front(), started + 10);
     EXPECT_EQ(farm.SendTimes(At(3)).front(), started + 300);
-    // One dialect each: QuakeWorld's status, or getinfo; no server listed twice is asked twice.
+    // One dialect each: QuakeWorld's status, or getstatus; no server listed twice is asked twice.
     for (const Endpoint& server : {At(1), At(2), At(3)}) {
         for (const std::string& packet : Sent(server)) {
             EXPECT_EQ(packet, kFF + "status\n");
@@ -188,7 +196,7 @@ TEST_F(FindServersTest, EachListsServersAreAskedInItsMastersDialectAsSoonAsItArr
     }
     for (const Endpoint& server : {At(5, 0x7F000003), At(6, 0x7F000003)}) {
         for (const std::string& packet : Sent(server)) {
-            EXPECT_EQ(packet.rfind(kFF + "getinfo tarnel", 0), 0u) << packet;
+            EXPECT_EQ(packet.rfind(kFF + "getstatus tarnel", 0), 0u) << packet;
         }
     }
     EXPECT_EQ(Sent(At(1)).size(), 1u);
@@ -206,19 +214,25 @@ TEST_F(FindServersTest, EachListsServersAreAskedInItsMastersDialectAsSoonAsItArr
     EXPECT_NE(page.find("<td>127.0.0.2:27950</td><td>DarkPlaces</td><td>3 servers listed, 2 new, "
                         "1 listed already</td>"),
               std::string::npos);
-    EXPECT_NE(Row(At(1)).find("<strong>QW &lt;one&gt;</strong></td><td>127.0.0.1:1</td>"
-                              "<td>QuakeWorld</td><td>dm2</td><td>3 / 16</td><td>30 ms</td>"),
+    EXPECT_NE(Row(At(1)).find("<strong>QW &lt;one&gt;</strong></a></td>"), std::string::npos);
+    EXPECT_NE(Row(At(1)).find("<td>127.0.0.1:1</td><td>QuakeWorld</td><td></td><td></td><td>dm2"
+                              "</td><td>3 / 16</td><td>30 ms</td>"),
               std::string::npos);
     EXPECT_NE(Row(At(1)).find(R"(href="tarnel://connect/127.0.0.1:1/QW%20%3Cone%3E")"),
               std::string::npos);
     EXPECT_NE(Row(At(1)).find(R"(href="tarnel://check/127.0.0.1:1/QW%20%3Cone%3E")"),
               std::string::npos);
-    EXPECT_NE(Row(At(5, 0x7F000003)).find("<td>DarkPlaces</td><td>start</td><td>2 / 8</td>"),
+    // Asked with getstatus: its players, its mod and its bot.
+    EXPECT_NE(Row(At(5, 0x7F000003))
+                  .find("<td>DarkPlaces, darkplaces</td><td>ad</td><td></td><td>start</td><td>2 / "
+                        "8, 1 bot</td>"),
+              std::string::npos);
+    EXPECT_NE(Row(At(5, 0x7F000003)).find(R"(<span class="player" data-kind="bot">p2</span>)"),
               std::string::npos);
     EXPECT_NE(Row(At(2)).find("<td>saved</td>"), std::string::npos);
     EXPECT_EQ(Row(At(1)).find("<td>saved</td>"), std::string::npos);
     // A server that answers only another dialect is not read in it.
-    EXPECT_NE(Row(At(3)).find("<td>QuakeWorld</td><td colspan=\"3\"><font color=\"#808080\">no "
+    EXPECT_NE(Row(At(3)).find("<td>QuakeWorld</td><td colspan=\"5\"><font color=\"#808080\">no "
                               "answer<"),
               std::string::npos);
     EXPECT_NE(Row(At(6, 0x7F000003)).find(">no answer<"), std::string::npos);

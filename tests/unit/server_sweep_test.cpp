@@ -396,14 +396,14 @@ TEST_F(ServerSweepTest, EveryDialectIsAskedAndTheAnswerTellsWhichOneTheServerSpe
 
 TEST_F(ServerSweepTest, ServersAddedLaterAreAskedInTheirOwnDialectsOnly) {
     const std::string ff = "\xFF\xFF\xFF\xFF";
-    // Port 1 answers every dialect; port 2 too, but is asked in getinfo only.
+    // Port 1 answers every dialect; port 2 too, but is asked in getstatus only.
     const auto everyDialect = [ff](const std::string& request) {
-        if (request.rfind(ff + "getinfo ", 0) == 0) {
+        if (request.rfind(ff + "getstatus ", 0) == 0) {
             return std::vector<FarmReply>{
                 {10, ff +
                          "infoResponse\n\\sv_maxclients\\12\\clients\\5\\mapname\\dm6"
                          "\\hostname\\dp\\challenge\\" +
-                         request.substr(ff.size() + 8)}};
+                         request.substr(ff.size() + 10)}};
         }
         if (request == ff + "status\n") {
             return std::vector<FarmReply>{{10, ff + "n\\maxclients\\4\\map\\e1m1\n"}};
@@ -418,14 +418,14 @@ TEST_F(ServerSweepTest, ServersAddedLaterAreAskedInTheirOwnDialectsOnly) {
     sweep.Add({{"127.0.0.1", 1, kQuakeWorldSummary}});
     sweep.Step(now);
     now += 300;
-    sweep.Add({{"127.0.0.1", 2, kGetInfoSummary}, {"127.0.0.1", 3, kQuakeWorldSummary}});
+    sweep.Add({{"127.0.0.1", 2, kGetStatusSummary}, {"127.0.0.1", 3, kQuakeWorldSummary}});
     EXPECT_FALSE(sweep.Done());
     Run(sweep);
     ASSERT_EQ(sweep.Count(), 3u);
     EXPECT_EQ(farm.SendTimes(At(2)), (std::vector<std::uint64_t>{1300}));
     for (const auto& [at, to, packet] : farm.sent) {
         // Its one try carries the try's own challenge.
-        EXPECT_EQ(packet, to == At(2) ? ff + "getinfo c7a" : ff + "status\n");
+        EXPECT_EQ(packet, to == At(2) ? ff + "getstatus c7a" : ff + "status\n");
     }
     EXPECT_EQ(sweep.Status(0).dialect, "QuakeWorld");
     EXPECT_EQ(sweep.Status(1).dialect, "DarkPlaces");

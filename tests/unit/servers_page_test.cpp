@@ -16,6 +16,7 @@ FoundRow Answered(std::uint16_t port, const std::string& host, int players, unsi
     row.status.server.map = "dm" + std::to_string(port);
     row.status.server.players = players;
     row.status.server.maxPlayers = 8;
+    row.status.facts.humans = players;
     row.status.dialect = "QuakeWorld";
     row.status.pingMs = pingMs;
     return row;
@@ -37,13 +38,31 @@ std::vector<std::uint16_t> Ports(const std::vector<FoundRow>& rows) {
     return ports;
 }
 
-TEST(ServersPageTest, PlayersFirstThenByPingThenTheSilentInTheMastersOrder) {
+FoundRow WithBots(std::uint16_t port, int humans, int bots, unsigned pingMs) {
+    FoundRow row = Answered(port, "bots", humans + bots, pingMs);
+    row.status.facts.humans = humans;
+    row.status.facts.bots = bots;
+    return row;
+}
+
+TEST(ServersPageTest, HumansFirstTheFullAfterTheJoinableThenBotsThenTheSilent) {
+    FoundRow spectators = WithBots(10, 0, 0, 1);
+    spectators.status.facts.spectators = 3;
     std::vector<FoundRow> rows = {
-        Silent(1, FavouriteState::NoAnswer),   Answered(2, "a", 0, 5),  Answered(3, "b", 2, 80),
-        Silent(4, FavouriteState::PortClosed), Answered(5, "c", 1, 20), Answered(6, "d", 0, 1),
+        Silent(1, FavouriteState::NoAnswer),
+        Answered(2, "empty", 0, 5),
+        Answered(3, "far", 2, 80),
+        Silent(4, FavouriteState::PortClosed),
+        Answered(5, "near", 1, 20),
+        Answered(6, "empty and near", 0, 1),
+        Answered(7, "full and near", 8, 2),
+        WithBots(8, 0, 4, 3),  // bots only, before any human's game had started
+        WithBots(9, 0, 8, 1),  // full of bots
+        spectators,            // only watched: no one plays
+        WithBots(11, 1, 7, 90),
     };
     SortFound(rows);
-    EXPECT_EQ(Ports(rows), (std::vector<std::uint16_t>{5, 3, 6, 2, 1, 4}));
+    EXPECT_EQ(Ports(rows), (std::vector<std::uint16_t>{5, 3, 7, 11, 8, 9, 6, 10, 2, 1, 4}));
 }
 
 TEST(ServersPageTest, EveryTextFromAServerOrTheSettingsIsEscaped) {
@@ -60,7 +79,6 @@ TEST(ServersPageTest, EveryTextFromAServerOrTheSettingsIsEscaped) {
     row.status.server.map = "<i>dm6";
     row.saved = true;
     input.servers = {row, Silent(27501, FavouriteState::NoAnswer)};
-    input.programDir = "C:\\Program Files\\Tarnel\\";
     input.date = "<1.1.2024>";
     input.time = "12:00:00";
 
@@ -82,9 +100,8 @@ TEST(ServersPageTest, EveryTextFromAServerOrTheSettingsIsEscaped) {
     EXPECT_NE(page.find("href=\"tarnel://check/127.0.0.1:27500/"), std::string::npos);
     EXPECT_NE(page.find("<td>saved</td>"), std::string::npos);
     EXPECT_NE(page.find("&lt;1.1.2024&gt;"), std::string::npos);
-    EXPECT_NE(page.find("file://C:\\Program Files\\Tarnel\\join.gif"), std::string::npos);
     // A server that did not answer: its master's dialect and its state, and links without a name.
-    EXPECT_NE(page.find("<td>127.0.0.1:27501</td><td>DarkPlaces</td><td colspan=\"3\"><font "
+    EXPECT_NE(page.find("<td>127.0.0.1:27501</td><td>DarkPlaces</td><td colspan=\"5\"><font "
                         "color=\"#808080\">no answer</font></td>"),
               std::string::npos);
     EXPECT_NE(page.find("href=\"tarnel://connect/127.0.0.1:27501\""), std::string::npos);
@@ -173,6 +190,134 @@ TEST(ServersPageTest, NoMastersAndAPageCutToItsSize) {
     EXPECT_NE(page.find("</table>\r\n<p>"), std::string::npos);
     EXPECT_EQ(page.substr(page.size() - 16), "</body></html>\r\n");
     EXPECT_NE(page.find("Find more servers"), std::string::npos);
+}
+
+// What a script reads of a row: every attribute, and each player's readable name in its own
+// element, whatever the server sent.
+TEST(ServersPageTest, EachRowCarriesItsFactsAndPlayersForScripts) {
+    FoundRow row = Answered(27500, std::string("KTX \"<duel>\" ") + char(0xE4), 2, 25);
+    row.status.server.maxPlayers = 2;
+    row.status.facts = {"KTX", "duel", "mvdsv", 2, 0, 1};
+    PlayerInfo one;
+    one.name = std::string("<b>") + char(0xC1) + "ce";  // a coloured "A"
+    one.frags = 12;
+    one.seconds = 300;
+    one.ping = 25;
+    PlayerInfo watcher;
+    watcher.name = "watcher";
+    watcher.kind = PlayerKind::Spectator;
+    watcher.ping = -30;
+    row.status.players = {one, watcher};
+    row.status.server.players = 3;  // one more than listed
+    ServersPageInput input;
+    input.servers = {row, Silent(27501, FavouriteState::PortClosed)};
+    const std::string page = ServersPageText(input, 1 << 20);
+
+    EXPECT_NE(page.find("<tr class=\"server\" data-name=\"KTX &quot;&lt;duel&gt;&quot; d\" "
+                        "data-address=\"127.0.0.1:27500\" data-map=\"dm27500\" data-mod=\"ktx\" "
+                        "data-mode=\"duel\" data-dialect=\"QuakeWorld\" data-engine=\"mvdsv\" "
+                        "data-players=\"2\" data-bots=\"0\" data-spectators=\"1\" "
+                        "data-max=\"2\" data-ping=\"25\" data-state=\"full\">"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<td>2 / 2, 1 spectator <strong class=\"full\">full</strong></td>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<td>QuakeWorld, mvdsv</td><td>KTX</td><td>duel</td>"), std::string::npos);
+    EXPECT_NE(page.find("<li><span class=\"player\" data-kind=\"human\">&lt;b&gt;Ace</span> 12 "
+                        "frags, 5:00, 25 ms</li><li><span class=\"player\" "
+                        "data-kind=\"spectator\">watcher</span> (spectator), 0:00, 30 ms</li><li>1 "
+                        "more player not listed</li>"),
+              std::string::npos);
+    // The name is the join link; check is a link of its own that says which server.
+    EXPECT_NE(page.find("<a class=\"join\" href=\"tarnel://connect/127.0.0.1:27500/"),
+              std::string::npos);
+    EXPECT_NE(page.find("\" aria-label=\"Check KTX &quot;&lt;duel&gt;&quot; d\">check</a>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<tr class=\"server\" data-name=\"\" data-address=\"127.0.0.1:27501\" "
+                        "data-map=\"\" data-mod=\"\" data-mode=\"\" data-dialect=\"\" "
+                        "data-engine=\"\" data-players=\"0\" data-bots=\"0\" "
+                        "data-spectators=\"0\" data-max=\"0\" data-ping=\"\" "
+                        "data-state=\"no answer\">"),
+              std::string::npos);
+    EXPECT_NE(page.find("<strong>127.0.0.1:27501</strong></a>"), std::string::npos);
+}
+
+TEST(ServersPageTest, ManyPlayersFoldUnderALineThatCountsThem) {
+    const struct {
+        int players;
+        bool folded;
+    } cases[] = {{0, false}, {4, false}, {5, true}, {64, true}};
+    for (const auto& c : cases) {
+        FoundRow row = Answered(1, "many", c.players, 5);
+        row.status.server.maxPlayers = 100;
+        for (int i = 0; i < c.players; ++i) {
+            PlayerInfo player;
+            player.name = "p" + std::to_string(i);
+            row.status.players.push_back(player);
+        }
+        ServersPageInput input;
+        input.servers = {row};
+        const std::string page = ServersPageText(input, 1 << 20);
+        const std::string summary =
+            "<details><summary>" + std::to_string(c.players) + " players</summary>";
+        EXPECT_EQ(page.find(summary) != std::string::npos, c.folded) << c.players;
+        EXPECT_EQ(page.find("<ul class=\"players\">") != std::string::npos, c.players > 0);
+        std::size_t names = 0;
+        for (std::size_t at = page.find("<span class=\"player\""); at != std::string::npos;
+             at = page.find("<span class=\"player\"", at + 1)) {
+            ++names;
+        }
+        EXPECT_EQ(names, std::size_t(c.players));
+    }
+}
+
+// The page says what it lists, and the find link is at the top as well as at the foot.
+TEST(ServersPageTest, HeadedAsTheListOfServersWithTheFindLinkAtBothEnds) {
+    ServersPageInput input;
+    input.servers = {Answered(1, "a", 1, 5)};
+    const std::string page = ServersPageText(input, 1 << 20);
+    const std::string link = R"(<a href="tarnel://find">Find more servers</a>)";
+    EXPECT_NE(page.find("<h1>Quake servers the master servers list</h1>"), std::string::npos);
+    EXPECT_LT(page.find(link), page.find("<tr class=\"server\""));
+    EXPECT_GT(page.rfind(link), page.find("<tr class=\"server\""));
+    EXPECT_NE(page.find("a:visited{color:#E0A060}"), std::string::npos);
+    EXPECT_EQ(page.find("vlink"), std::string::npos);
+}
+
+// Near its bound the page drops the players' names from the last rows up, before any server.
+TEST(ServersPageTest, PlayersNamesGoBeforeAnyServerAndThePageSaysSo) {
+    ServersPageInput input;
+    for (std::uint16_t port = 1; port <= 200; ++port) {
+        FoundRow row = Answered(port, "s", 8, port);
+        for (int i = 0; i < 8; ++i) {
+            PlayerInfo player;
+            player.name = std::string(60, 'a' + char(i));
+            row.status.players.push_back(player);
+        }
+        input.servers.push_back(row);
+    }
+    const std::size_t full = ServersPageText(input, 1 << 30).size();
+    const struct {
+        std::size_t bound;
+        bool allNamed;
+        bool allShown;
+    } cases[] = {{full + 1024, true, true},
+                 {full - 1, false, true},
+                 {full / 2, false, true},
+                 {40 * 1024, false, false}};
+    for (const auto& c : cases) {
+        const std::string page = ServersPageText(input, c.bound);
+        EXPECT_LE(page.size(), c.bound);
+        EXPECT_EQ(page.find("are not listed, only counted") == std::string::npos, c.allNamed)
+            << c.bound;
+        EXPECT_EQ(page.find("more servers are not shown") == std::string::npos, c.allShown)
+            << c.bound;
+        // The first rows keep their names longest.
+        if (!c.allNamed && c.allShown) {
+            EXPECT_LT(page.find(std::string(60, 'a')), page.find("127.0.0.1:200<"));
+        }
+        EXPECT_EQ(page.substr(page.size() - 16), "</body></html>\r\n");
+    }
 }
 
 }  // namespace

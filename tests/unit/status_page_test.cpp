@@ -23,18 +23,20 @@ QueryResult Answered() {
     result.playersComplete = true;
     result.rules = {{"deathmatch", "1"}, {"hostname", "\"><script>"}};
     result.rulesComplete = true;
+    result.facts = {"", "ffa", "", 2, 0, 0};
     return result;
 }
 
 std::string Page(const ServerEntry& entry, const QueryResult& result) {
-    return StatusPageText({entry, result, "C:\\Tarnel\\", "24.12.2023", "18:05:09"});
+    return StatusPageText({entry, result, "24.12.2023", "18:05:09"});
 }
 
 TEST(StatusPageText, ShowsWhatTheServerReportedEscaped) {
     const ServerEntry entry = {"My <DM> & co", "localhost", "26000"};
     const std::string page = Page(entry, Answered());
     const std::vector<std::string> parts = {
-        R"(<img src="file://C:\Tarnel\servers.GIF")",
+        "<h1>Status of My &lt;DM&gt; &amp; co</h1>",
+        "Mode</font></td><td>ffa</td>",
         "<strong>My &lt;DM&gt; &amp; co</strong>",
         "<td>Frag &lt;host&gt;</td>",
         "<td>localhost:26000 (127.0.0.1)</td>",
@@ -161,6 +163,39 @@ TEST(ConnectedTime, WritesMinutesAndHours) {
     for (const auto& [seconds, text] : cases) {
         EXPECT_EQ(ConnectedTime(seconds), text) << seconds;
     }
+}
+
+// Both ways on from the page are at its top as well as at its foot, the check's with the name.
+TEST(StatusPageText, CheckAgainAndFindMoreAtBothEnds) {
+    const std::string page = Page({"Mine", "10.0.0.1", "26000"}, Answered());
+    const std::string links =
+        R"(<a href="tarnel://check/10.0.0.1:26000/Mine">Check again</a> | <a href="tarnel://find">Find more servers</a>)";
+    ASSERT_TRUE(Has(page, links));
+    EXPECT_LT(page.find(links), page.find("Frag"));
+    EXPECT_NE(page.rfind(links), page.find(links));
+    EXPECT_FALSE(Has(page, "vlink"));
+}
+
+// A bot and a spectator are told so beside their names; the counts say how many of each.
+TEST(StatusPageText, BotsAndSpectatorsAreToldApart) {
+    QueryResult result = Answered();
+    result.dialect = Dialect::DarkPlaces;
+    result.players[0].kind = PlayerKind::Bot;
+    result.players[1].kind = PlayerKind::Spectator;
+    result.players[1].frags = -9999;
+    result.players[1].ping = -30;
+    result.facts = {"ktx", "2on2", "mvdsv", 0, 1, 1};
+    result.server.maxPlayers = 1;
+    const std::string page = Page({"n", "h", "1"}, result);
+    EXPECT_TRUE(Has(page, "<td>&lt;b&gt;Ranger&lt;/b&gt; (bot)</td>"));
+    // Its frags left out, its ping as mvdsv meant it.
+    EXPECT_TRUE(Has(page,
+                    "<td>Axe (spectator)</td><td align=\"right\"></td><td align=\"right\">"
+                    "30</td>"));
+    EXPECT_TRUE(
+        Has(page, "<td>0 / 1, 1 bot, 1 spectator <strong class=\"full\">full</strong></td>"));
+    EXPECT_TRUE(Has(page, "Protocol</font></td><td>DarkPlaces, mvdsv</td>"));
+    EXPECT_TRUE(Has(page, "Mod</font></td><td>ktx</td>"));
 }
 
 }  // namespace

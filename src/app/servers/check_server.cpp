@@ -83,9 +83,9 @@ unsigned CheckServer(const ServerEntry& entry, const CheckPlaces& places, CheckS
     const std::int64_t seconds = services.clock.UnixSeconds();
     if (favourites) {
         favourites->Finish(deadline);
-        rows = favourites->Rows(result);
+        rows = favourites->Rows(entry, result);
         AddLastAnswered(rows, LoadKnownServers(services.files, places.knownServersFile), seconds);
-        table = FavouritesTableText(places.serverDir, places.programDir, SameText)
+        table = FavouritesTableText(places.serverDir, SameText)
                     .Text(rows, favourites->LeftOut(), kMaxTableBytes);
     }
 
@@ -96,8 +96,7 @@ unsigned CheckServer(const ServerEntry& entry, const CheckPlaces& places, CheckS
         playing.push_back(std::move(server));
     }
     const std::string top = FriendsPlayingText(places.friends, playing) + FilterBarText();
-    WriteStatusPage(places.serverDir,
-                    StatusPageText({entry, result, places.programDir, date, time, table, top}),
+    WriteStatusPage(places.serverDir, StatusPageText({entry, result, date, time, table, top}),
                     services.files);
     services.browser.Navigate("file://" + places.serverDir + kStatusPageName);
     KeepCheckAnswers(places.knownServersFile, entry, result, rows, seconds, services.files);

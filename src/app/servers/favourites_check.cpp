@@ -252,11 +252,10 @@ void FavouritesCheck::ShowProgress(std::uint64_t now, bool now_or_never) {
     status_.ProcessMessages();
 }
 
-std::vector<FavouriteRow> FavouritesCheck::Rows(const QueryResult& checked) const {
-    FavouriteStatus checkedStatus;
+std::vector<FavouriteRow> FavouritesCheck::Rows(const ServerEntry& checkedEntry,
+                                                const QueryResult& checked) const {
+    FavouriteStatus checkedStatus = AnsweredStatus(checked, DialectName(checked.dialect));
     checkedStatus.state = StateOf(checked.outcome);
-    checkedStatus.server = checked.server;
-    checkedStatus.dialect = DialectName(checked.dialect);
     checkedStatus.pingMs = checked.pingMs;
     checkedStatus.pingUnsure = checked.pingFromFirstMs.has_value();
     std::vector<FavouriteRow> rows;
@@ -277,6 +276,8 @@ std::vector<FavouriteRow> FavouritesCheck::Rows(const QueryResult& checked) cons
             row.status.state = FavouriteState::NetworkFailed;
         } else if (sweep_->Excluded(*file.target)) {
             row.status = checkedStatus;
+            row.checked = row.entry.name == checkedEntry.name && row.entry.ip == checkedEntry.ip &&
+                          row.entry.port == checkedEntry.port;
         } else {
             row.status = sweep_->Status(*file.target);
         }

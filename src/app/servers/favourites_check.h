@@ -46,8 +46,10 @@ public:
     void CheckedAnswered();
     // Asks on until every favourite has its outcome or the deadline, on the network's clock.
     void Finish(std::uint64_t deadlineMs);
-    // One row per server file asked, the checked server's from `checked`, in the table's order.
-    std::vector<FavouriteRow> Rows(const QueryResult& checked) const;
+    // One row per server file asked, the checked server's from `checked` (the file naming
+    // `checkedEntry` holding it for the copies), in the table's order.
+    std::vector<FavouriteRow> Rows(const ServerEntry& checkedEntry,
+                                   const QueryResult& checked) const;
     // Server files found beyond those asked.
     std::size_t LeftOut() const { return leftOut_; }
 

@@ -44,8 +44,9 @@ std::optional<std::string> SettingValue(Profile& profile, const char* key) {
     return profile.Read(kSettingsFile, kMastersSection, key);
 }
 
+// "getstatus" rather than "getinfo": the answer lists the players and the rules that name the mod.
 unsigned DialectsOf(MasterKind kind) {
-    return kind == MasterKind::QuakeWorld ? kQuakeWorldSummary : kGetInfoSummary;
+    return kind == MasterKind::QuakeWorld ? kQuakeWorldSummary : kGetStatusSummary;
 }
 
 // Printable and different from one run to the next, for the dialects that echo a challenge.
@@ -252,7 +253,6 @@ unsigned FindServers(const FindPlaces& places, FindServices services, unsigned b
     const std::string top =
         FriendsPlayingText(places.friends, PlayingFromFound(page.servers)) + FilterBarText();
     page.top = top;
-    page.programDir = places.programDir;
     page.date = date;
     page.time = time;
     WritePage(places.serverDir, ServersPageText(page, kMaxPageBytes), services.files);

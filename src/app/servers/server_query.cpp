@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/servers/query_dialect.h"
+#include "core/servers/server_facts.h"
 #include "core/servers/summary_dialects.h"
 
 namespace tarnel {
@@ -326,6 +327,8 @@ QueryResult QueryServer(QueryNetwork& network, const std::string& host, std::uin
     if (!query.Stopped()) {
         query.AskRules();
     }
+    // Its rules came one at a time, after the summary.
+    ReadServerFacts(result);
     return result;
 }
 

@@ -304,8 +304,7 @@ bool ServerSweep::Answer(std::size_t index, const PortDatagram& datagram, std::u
         }
         LearnAnswer(datagram.packet.size());
         FavouriteStatus& status = target.status;
-        status.server = reply.result.server;
-        status.dialect = DialectName(dialect.dialect);
+        status = AnsweredStatus(reply.result, DialectName(dialect.dialect));
         status.pingMs = unsigned(at > target.sentAt[answered] ? at - target.sentAt[answered] : 0);
         status.pingUnsure = !sure;
         status.state = FavouriteState::Answered;
@@ -330,7 +329,11 @@ void ServerSweep::Collect(std::size_t index, const PortDatagram& datagram) {
         return;
     }
     if (AddSummaryPlayers(Dialect::QuakeWorld, datagram.packet, target.collected)) {
-        target.status.server.players = target.collected.server.players;
+        FavouriteStatus& status = target.status;
+        FavouriteStatus more = AnsweredStatus(target.collected, status.dialect);
+        status.server.players = more.server.players;
+        status.facts = std::move(more.facts);
+        status.players = std::move(more.players);
         if (datagram.packet.size() < kShortestFullPacket) {
             End(index, FavouriteState::Answered);
         }

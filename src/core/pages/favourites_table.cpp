@@ -6,21 +6,20 @@
 #include <optional>
 #include <utility>
 
-#include "core/text/game_text.h"
+#include "core/pages/server_row.h"
 #include "core/pages/web_text.h"
+#include "core/servers/server_facts.h"
 
 namespace tarnel {
 
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
-// Enough for any real name; a longer one would only widen the table past the screen.
-constexpr std::size_t kMaxShownText = 80;
 // A link longer than this comes from a file no one wrote by hand; it is left out, not cut.
 constexpr std::size_t kMaxLinkText = 1024;
 
 constexpr const char* kTableOpening =
-    R"(<table border="0" cellspacing="2"><tr><th></th><th>Server</th><th>Host name</th><th>Address</th><th>Dialect</th><th>Map</th><th>Players</th><th>Ping</th></tr>)";
+    R"(<table class="servers" border="0" cellspacing="2"><tr><th>Server</th><th></th><th>Host name</th><th>Address</th><th>Game</th><th>Mod</th><th>Mode</th><th>Map</th><th>Players</th><th>Ping</th><th>Who plays</th></tr>)";
 
 struct StateText {
     FavouriteState state;
@@ -41,24 +40,8 @@ constexpr StateText kStateWords[] = {
     {FavouriteState::NotAsked, "not asked in time"},
 };
 
-// Never inside a UTF-8 character.
-std::string Cut(std::string_view text) {
-    if (text.size() <= kMaxShownText) {
-        return std::string(text);
-    }
-    std::size_t end = kMaxShownText;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    return std::string(text.substr(0, end)) + "...";
-}
-
 std::string FromFile(std::string_view text) {
-    return HtmlEscaped(Cut(text));
-}
-
-std::string FromServer(std::string_view text) {
-    return HtmlEscaped(Cut(ReadableGameText(text)));
+    return HtmlEscaped(CutForTable(text));
 }
 
 std::string Cell(const std::string& escaped) {
@@ -107,20 +90,36 @@ std::string LastAnsweredText(const FavouriteStatus& status) {
     return status.lastAnswered.empty() ? std::string() : ", " + HtmlEscaped(status.lastAnswered);
 }
 
+FavouriteStatus AnsweredStatus(const QueryResult& result, std::string dialect) {
+    FavouriteStatus status;
+    status.state = FavouriteState::Answered;
+    status.server = result.server;
+    status.dialect = std::move(dialect);
+    status.facts = result.facts;
+    const std::size_t kept = std::min(result.players.size(), kMaxKeptPlayers);
+    status.players.assign(result.players.begin(), result.players.begin() + kept);
+    return status;
+}
+
 bool ListedBefore(const FavouriteStatus& a, const FavouriteStatus& b) {
-    // 0: players on it, 1: answered and empty, 2: no answer of any kind.
+    constexpr int kNoAnswer = 6;
+    // Humans joinable, humans full, bots joinable, bots full, no one, no answer of any kind.
     const auto group = [](const FavouriteStatus& status) {
         if (status.state != FavouriteState::Answered) {
-            return 2;
+            return kNoAnswer;
         }
-        return status.server.players > 0 ? 0 : 1;
+        const int full = IsFull(status.facts, status.server.maxPlayers) ? 1 : 0;
+        if (status.facts.humans > 0) {
+            return full;
+        }
+        return status.facts.bots > 0 ? 2 + full : 4 + full;
     };
     const int ga = group(a);
     const int gb = group(b);
     if (ga != gb) {
         return ga < gb;
     }
-    return ga < 2 && a.pingMs < b.pingMs;
+    return ga < kNoAnswer && a.pingMs < b.pingMs;
 }
 
 void SortFavourites(std::vector<FavouriteRow>& rows) {
@@ -131,14 +130,19 @@ void SortFavourites(std::vector<FavouriteRow>& rows) {
 
 std::vector<std::optional<std::size_t>> RowsHoldingAnswers(const std::vector<FavouriteRow>& rows) {
     std::vector<std::optional<std::size_t>> holders(rows.size());
-    std::map<std::string_view, std::size_t> first;
+    std::map<std::string_view, std::size_t> holder;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].server.empty()) {
             continue;
         }
-        const auto [known, added] = first.emplace(rows[i].server, i);
-        if (!added) {
-            holders[i] = known->second;
+        const auto [known, added] = holder.emplace(rows[i].server, i);
+        if (!added && rows[i].checked && !rows[known->second].checked) {
+            known->second = i;
+        }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].server.empty() && holder[rows[i].server] != i) {
+            holders[i] = holder[rows[i].server];
         }
     }
     return holders;
@@ -156,7 +160,7 @@ std::string AnsweredLine(const std::vector<FavouriteRow>& rows) {
         ++servers;
         if (Answered(rows[i])) {
             ++answered;
-            players += rows[i].status.server.players;
+            players += rows[i].status.facts.humans;
         }
     }
     return std::to_string(answered) + " of " + std::to_string(servers) +
@@ -168,49 +172,59 @@ std::string FavouritesProgress(std::size_t answered, std::size_t total) {
     return "Favourites: " + std::to_string(answered) + " of " + std::to_string(total) + " answered";
 }
 
-FavouritesTableText::FavouritesTableText(std::string_view serverDir, std::string_view programDir,
-                                         TextConversion ansiToUtf8)
-    : serverDir_(FileAddressText(serverDir)),
-      programDir_(FileAddressText(programDir)),
-      ansiToUtf8_(std::move(ansiToUtf8)) {}
+FavouritesTableText::FavouritesTableText(std::string_view serverDir, TextConversion ansiToUtf8)
+    : serverDir_(FileAddressText(serverDir)), ansiToUtf8_(std::move(ansiToUtf8)) {}
 
 std::string FavouritesTableText::Row(const FavouriteRow& row, std::size_t number,
                                      const FavouriteRow* holder, std::size_t holderNumber) const {
     const ServerEntry& entry = row.entry;
-    std::string links;
+    const std::string name = FromFile(entry.name);
+    // The name is the join link; a file too long for a link shows its name alone.
+    std::string join = "<strong>" + name + "</strong>";
     if (row.fileName.size() <= kMaxLinkText) {
-        links += R"(<a href="file://)" + serverDir_ + FileAddressText(row.fileName) +
-                 R"("><img src="file://)" + programDir_ +
-                 R"(join.gif" width="20" height="10" border="0"></a> )";
+        join = R"(<a class="join" href="file://)" + serverDir_ + FileAddressText(row.fileName) +
+               "\">" + join + "</a>";
     }
-    const std::string infoPicture =
-        R"(<img src="file://)" + programDir_ + R"(info.gif" width="20" height="10" border="0">)";
-    // A file that can give no link that leads back to it shows the picture alone. Encoded values
-    // hold no character that HTML would take for markup.
+    // Encoded values hold no character that HTML would take for markup.
     const std::optional<std::string> check =
         entry.ip.size() + entry.port.size() + entry.name.size() <= kMaxLinkText
             ? ServerCheckLink(entry.ip, entry.port, entry.name, ansiToUtf8_)
             : std::nullopt;
-    links += check ? "<a href=\"" + *check + "\">" + infoPicture + "</a>" : infoPicture;
-    std::string text = "<tr>" + Cell(links) +
-                       Cell(R"(<a name="row)" + std::to_string(number) + R"("></a><strong>)" +
-                            FromFile(entry.name) + "</strong>");
-    const FavouriteStatus& status = row.status;
+    const FavouriteStatus& status = holder ? holder->status : row.status;
     const bool answered = Answered(row) && !holder;
-    text += Cell(answered ? FromServer(status.server.hostName) : std::string());
-    text += Cell(FromFile(entry.ip) + ":" + FromFile(entry.port));
+    const std::string address = FromFile(entry.ip) + ":" + FromFile(entry.port);
+    // A file not read names no address at all.
+    const std::string where = !row.server.empty() ? row.server
+                              : entry.ip.empty() && entry.port.empty()
+                                  ? std::string()
+                                  : entry.ip + ":" + entry.port;
+    std::string text =
+        "<tr class=\"server\"" +
+        RowAttributes(status, answered ? ReadableServerText(status.server.hostName) : entry.name,
+                      where);
     if (holder) {
-        text += R"(<td colspan="4"><font color="#808080">the same server as <a href="#row)" +
+        text += " data-copy-of=\"" + HtmlEscaped(holder->server) + "\"";
+    }
+    text += ">" + Cell(R"(<a name="row)" + std::to_string(number) + "\"></a>" + join);
+    text += Cell(check ? "<a class=\"check\" href=\"" + *check + "\" aria-label=\"Check " + name +
+                             "\">check</a>"
+                       : std::string());
+    text += Cell(answered ? ServerText(status.server.hostName) : std::string());
+    text += Cell(address);
+    if (holder) {
+        text += R"(<td colspan="6"><font color="#808080">the same server as <a href="#row)" +
                 std::to_string(holderNumber) + "\">" + FromFile(holder->entry.name) +
-                "</a></font></td>";
+                "</a></font></td><td></td>";
     } else if (answered) {
-        text += Cell(HtmlEscaped(status.dialect)) + Cell(FromServer(status.server.map)) +
-                Cell(std::to_string(status.server.players) + " / " +
-                     std::to_string(status.server.maxPlayers)) +
-                Cell(std::to_string(status.pingMs) + (status.pingUnsure ? " ms?" : " ms"));
+        text += Cell(GameText(status)) + Cell(ServerText(status.facts.mod)) +
+                Cell(ServerText(status.facts.mode)) + Cell(ServerText(status.server.map)) +
+                Cell(PlayersCount(status)) +
+                Cell(std::to_string(status.pingMs) + (status.pingUnsure ? " ms?" : " ms")) +
+                Cell(PlayersList(status));
     } else {
-        text += R"(<td colspan="4"><font color="#808080">)" +
-                std::string(StateWords(status.state)) + LastAnsweredText(status) + "</font></td>";
+        text += R"(<td colspan="6"><font color="#808080">)" +
+                std::string(StateWords(status.state)) + LastAnsweredText(status) +
+                "</font></td><td></td>";
     }
     text += "</tr>";
     text += kLineEnd;
@@ -219,7 +233,8 @@ std::string FavouritesTableText::Row(const FavouriteRow& row, std::size_t number
 
 std::string FavouritesTableText::Text(const std::vector<FavouriteRow>& rows, std::size_t leftOut,
                                       std::size_t maxBytes) const {
-    std::string text = "<p><font face=\"Arial\" size=\"2\">" + AnsweredLine(rows) + "</font></p>";
+    std::string text = "<h2>Your favourite servers</h2><p><font face=\"Arial\" size=\"2\">" +
+                       AnsweredLine(rows) + "</font></p>";
     text += kLineEnd;
     text += kTableOpening;
     text += kLineEnd;

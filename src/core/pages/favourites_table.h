@@ -40,7 +40,15 @@ struct FavouriteStatus {
     bool pingUnsure = false;
     // Without an answer now: when the server last answered, as the page says it, or empty.
     std::string lastAnswered = {};
+    ServerFacts facts;                // with Answered
+    std::vector<PlayerInfo> players;  // with Answered: the first kMaxKeptPlayers listed
 };
+
+// A table row lists at most this many players; the rest are counted.
+inline constexpr std::size_t kMaxKeptPlayers = 64;
+
+// The summary of an answer as a table row tells it, its players kept within kMaxKeptPlayers.
+FavouriteStatus AnsweredStatus(const QueryResult& result, std::string dialect);
 
 struct FavouriteRow {
     std::string fileName;  // the server file's name in the server directory
@@ -48,6 +56,7 @@ struct FavouriteRow {
     FavouriteStatus status;
     // "address:port" once known: rows naming one server share it, and count as one.
     std::string server;
+    bool checked = false;  // the server file the check was asked for
 };
 
 // The checked server's own query, told as a favourite's state.
@@ -56,19 +65,19 @@ FavouriteState StateOf(QueryOutcome outcome);
 // "no answer", "port closed"...
 const char* StateWords(FavouriteState state);
 
-// ", last answered 12 min ago" after a state of a server that answered before; else empty.
-std::string LastAnsweredText(const FavouriteStatus& status);
-
-// The order of every table of servers: servers with players first, then the other servers that
-// answered, each by ping; then the rest in their order (for a stable sort).
+// The order of every table of servers: servers where humans play, then those with bots only, then
+// the other servers that answered, in each the joinable before the full, each by ping; then the
+// rest in their order (for a stable sort).
 bool ListedBefore(const FavouriteStatus& a, const FavouriteStatus& b);
 
 void SortFavourites(std::vector<FavouriteRow>& rows);
 
-// For each row naming a server an earlier row names too, that earlier row, which holds the answer.
+// For each row naming a server another row names too, the row that holds the answer: the checked
+// server's own, or else the first.
 std::vector<std::optional<std::size_t>> RowsHoldingAnswers(const std::vector<FavouriteRow>& rows);
 
-// "N of M servers answered, P players": each server (address and port) and its players once.
+// "N of M servers answered, P players": each server (address and port) and its players (humans)
+// once.
 std::string AnsweredLine(const std::vector<FavouriteRow>& rows);
 
 // "Favourites: N of M answered", for the status window while the check runs.
@@ -78,9 +87,8 @@ std::string FavouritesProgress(std::size_t answered, std::size_t total);
 // through the game text mapping first. Long texts are cut for the table.
 class FavouritesTableText {
 public:
-    // Both directories end in a backslash; the link pictures are expected in the program directory.
-    FavouritesTableText(std::string_view serverDir, std::string_view programDir,
-                        TextConversion ansiToUtf8);
+    // The server directory ends in a backslash.
+    FavouritesTableText(std::string_view serverDir, TextConversion ansiToUtf8);
 
     // The summing-up line and the table of the rows in their order. `leftOut` server files were
     // not asked at all. Rows that would take the text past `maxBytes` are left out, and the text
@@ -94,8 +102,7 @@ private:
     std::string Row(const FavouriteRow& row, std::size_t number, const FavouriteRow* holder,
                     std::size_t holderNumber) const;
 
-    std::string serverDir_;   // escaped
-    std::string programDir_;  // escaped
+    std::string serverDir_;  // escaped
     TextConversion ansiToUtf8_;
 };
 

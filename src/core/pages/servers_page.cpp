@@ -8,6 +8,7 @@
 #include "core/servers/ipv4_address.h"
 #include "core/startup/server_link.h"
 #include "core/text/unicode.h"
+#include "core/pages/server_row.h"
 #include "core/pages/web_text.h"
 
 namespace tarnel {
@@ -15,20 +16,16 @@ namespace tarnel {
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
-// Enough for any real name; a longer one would only widen the table past the screen.
-constexpr std::size_t kMaxShownText = 80;
 
-constexpr const char* kHead =
-    R"(<!DOCTYPE HTML PUBLIC "-//IETF//DTD HTML//EN"><html><head><meta http-equiv="Content-Type" content="text/html; charset=utf-8"><meta name="GENERATOR" content="tarnel"><title>Quake servers</title><style>td{font-family:Arial,sans-serif;font-size:small;padding:1px 6px} th{font-family:Arial,sans-serif;font-size:small;color:#808080;text-align:left;padding:1px 6px}</style></head><body bgcolor="#000000" text="#FFFFFF" link="#FF0000" vlink="#800000" topmargin="0" leftmargin="0">)";
-constexpr const char* kPictureStart =
-    R"(<table border="0" cellpadding="0" cellspacing="0"><tr><td><img src="file://)";
-constexpr const char* kHeadAfterPicture =
-    R"(servers.GIF" width="395" height="67"></td></tr><tr><td>)";
-constexpr const char* kEnding = "</td></tr></table></body></html>";
+constexpr const char* kHeadBeforeStyle =
+    R"(<!DOCTYPE HTML PUBLIC "-//IETF//DTD HTML//EN"><html><head><meta http-equiv="Content-Type" content="text/html; charset=utf-8"><meta name="GENERATOR" content="tarnel"><title>Quake servers</title><style>td{font-family:Arial,sans-serif;font-size:small;padding:1px 6px;vertical-align:top} th{font-family:Arial,sans-serif;font-size:small;color:#808080;text-align:left;padding:1px 6px} )";
+constexpr const char* kHeadAfterStyle =
+    R"(</style></head><body bgcolor="#000000" text="#FFFFFF" topmargin="0" leftmargin="0"><h1>Quake servers the master servers list</h1>)";
+constexpr const char* kEnding = "</body></html>";
 constexpr const char* kMastersOpening =
     R"(<table border="0" cellspacing="2"><tr><th>Master server</th><th>Kind</th><th>Answer</th></tr>)";
 constexpr const char* kServersOpening =
-    R"(<table border="0" cellspacing="2"><tr><th></th><th>Host name</th><th>Address</th><th>Dialect</th><th>Map</th><th>Players</th><th>Ping</th><th>Saved</th></tr>)";
+    R"(<table class="servers" border="0" cellspacing="2"><tr><th>Host name</th><th></th><th>Address</th><th>Game</th><th>Mod</th><th>Mode</th><th>Map</th><th>Players</th><th>Ping</th><th>Saved</th><th>Who plays</th></tr>)";
 
 struct MasterStateText {
     MasterState state;
@@ -55,22 +52,6 @@ const char* Words(MasterState state) {
         }
     }
     return "";
-}
-
-// Never inside a UTF-8 character.
-std::string Cut(std::string_view text) {
-    if (text.size() <= kMaxShownText) {
-        return std::string(text);
-    }
-    std::size_t end = kMaxShownText;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    return std::string(text.substr(0, end)) + "...";
-}
-
-std::string FromServer(std::string_view text) {
-    return HtmlEscaped(Cut(ReadableGameText(text)));
 }
 
 std::string Cell(const std::string& escaped) {
@@ -180,35 +161,38 @@ std::string MasterLine(const MasterRow& row) {
            Cell(HtmlEscaped(MasterAnswer(row))) + "</tr>" + kLineEnd;
 }
 
-std::string ServerLine(const FoundRow& row, const std::string& programDir) {
+// With `players`, the names of its players as well as their count.
+std::string ServerLine(const FoundRow& row, bool players) {
     const std::string ip = Ipv4Text(row.where.address);
     const std::string port = std::to_string(row.where.port);
-    const std::string name = Answered(row) ? ReadableGameText(row.status.server.hostName) : "";
+    const FavouriteStatus& status = row.status;
+    const std::string name = Answered(row) ? ReadableServerText(status.server.hostName) : "";
     // Encoded, the links hold no character that HTML would take for markup.
-    const std::optional<std::string> check = ServerCheckLink(ip, port, name, SameText);
-    std::string links;
+    const std::optional<std::string> check =
+        ServerCheckLink(ip, port, ReadableGameText(status.server.hostName), SameText);
+    // A server that did not answer is named by its address.
+    const std::string shown = HtmlEscaped(name.empty() ? ip + ":" + port : name);
+    std::string text = "<tr class=\"server\"" + RowAttributes(status, name, ip + ":" + port) + ">";
     if (check) {
         const std::string join =
             "tarnel://connect/" + check->substr(std::string_view("tarnel://check/").size());
-        links = "<a href=\"" + join + R"("><img src="file://)" + programDir +
-                R"(join.gif" width="20" height="10" border="0" alt="join"></a> <a href=")" +
-                *check + R"("><img src="file://)" + programDir +
-                R"(info.gif" width="20" height="10" border="0" alt="check"></a>)";
+        text += Cell("<a class=\"join\" href=\"" + join + "\"><strong>" + shown + "</strong></a>") +
+                Cell("<a class=\"check\" href=\"" + *check + "\" aria-label=\"Check " + shown +
+                     "\">check</a>");
+    } else {
+        text += Cell("<strong>" + shown + "</strong>") + Cell("");
     }
-    std::string text = "<tr>" + Cell(links);
-    text += Cell(Answered(row) ? "<strong>" + FromServer(row.status.server.hostName) + "</strong>"
-                               : std::string());
     text += Cell(ip + ":" + port);
     if (Answered(row)) {
-        text += Cell(HtmlEscaped(row.status.dialect)) + Cell(FromServer(row.status.server.map)) +
-                Cell(std::to_string(row.status.server.players) + " / " +
-                     std::to_string(row.status.server.maxPlayers)) +
-                Cell(std::to_string(row.status.pingMs) + " ms");
+        text += Cell(GameText(status)) + Cell(ServerText(status.facts.mod)) +
+                Cell(ServerText(status.facts.mode)) + Cell(ServerText(status.server.map)) +
+                Cell(PlayersCount(status)) + Cell(std::to_string(status.pingMs) + " ms");
     } else {
-        text += Cell(MasterKindName(row.kind)) + R"(<td colspan="3"><font color="#808080">)" +
-                StateWords(row.status.state) + LastAnsweredText(row.status) + "</font></td>";
+        text += Cell(MasterKindName(row.kind)) + R"(<td colspan="5"><font color="#808080">)" +
+                StateWords(status.state) + LastAnsweredText(status) + "</font></td>";
     }
     text += Cell(row.saved ? "saved" : "");
+    text += Cell(players ? PlayersList(status) : "");
     text += "</tr>";
     text += kLineEnd;
     return text;
@@ -231,9 +215,8 @@ void SortFound(std::vector<FoundRow>& rows) {
 }
 
 std::string ServersPageText(const ServersPageInput& input, std::size_t maxBytes) {
-    const std::string programDir = FileAddressText(input.programDir);
-    std::string text =
-        kHead + std::string(input.top) + kPictureStart + programDir + kHeadAfterPicture + kLineEnd;
+    std::string text = std::string(kHeadBeforeStyle) + kPageStyle + kHeadAfterStyle +
+                       std::string(input.top) + kLineEnd;
 
     std::size_t listing = 0;
     for (const MasterRow& row : input.masters) {
@@ -244,12 +227,15 @@ std::string ServersPageText(const ServersPageInput& input, std::size_t maxBytes)
     for (const FoundRow& row : input.servers) {
         if (Answered(row)) {
             ++answered;
-            players += row.status.server.players;
+            players += row.status.facts.humans;
         }
     }
     text += Sentence(Plural(input.servers.size(), "server", "servers") + " from " +
                      Plural(listing, "master", "masters") + ", " + std::to_string(answered) +
                      " answered, " + Plural(std::size_t(players), "player", "players"));
+    const std::string findLink =
+        Sentence("<a href=\"" + std::string(kFindLink) + "\">Find more servers</a>");
+    text += findLink;
 
     if (input.masters.empty()) {
         text += Sentence(HtmlEscaped(std::string("No master server is set: the section [") +
@@ -270,30 +256,46 @@ std::string ServersPageText(const ServersPageInput& input, std::size_t maxBytes)
     text += kServersOpening;
     text += kLineEnd;
     const std::string ending =
-        std::string("</table>") + kLineEnd +
-        Sentence("<a href=\"" + std::string(kFindLink) + "\">Find more servers</a>") +
+        std::string("</table>") + kLineEnd + findLink +
         Sentence(HtmlEscaped(std::string(input.date) + " " + std::string(input.time))) + kEnding +
         kLineEnd;
-    // Room for the ending and the sentence that says what was cut.
-    const std::size_t reserve = ending.size() + 200;
+    // Room for the ending and the sentences that say what was cut.
+    const std::size_t reserve = ending.size() + 400;
+    // The players' names go first where the page would grow too large, from the last rows up:
+    // each row keeps its names while the rows after it still fit without theirs.
+    const std::size_t count = input.servers.size();
+    std::vector<std::size_t> restWithoutNames(count + 1, 0);
+    for (std::size_t i = count; i-- > 0;) {
+        restWithoutNames[i] = restWithoutNames[i + 1] + ServerLine(input.servers[i], false).size();
+    }
     std::size_t shown = 0;
+    std::size_t unnamed = 0;
     for (const FoundRow& row : input.servers) {
-        std::string line = ServerLine(row, programDir);
+        std::string line = ServerLine(row, true);
+        const bool named =
+            row.status.players.empty() ||
+            text.size() + line.size() + restWithoutNames[shown + 1] + reserve <= maxBytes;
+        if (!named) {
+            line = ServerLine(row, false);
+        }
         if (text.size() + line.size() + reserve > maxBytes) {
             break;
         }
         text += line;
         ++shown;
+        unnamed += named ? 0 : 1;
     }
-    if (shown < input.servers.size()) {
-        text += "</table>";
-        text += kLineEnd;
-        text += Sentence(std::to_string(input.servers.size() - shown) +
+    text += "</table>";
+    text += kLineEnd;
+    if (unnamed > 0) {
+        text += Sentence("The players of " + Plural(unnamed, "server are", "servers are") +
+                         " not listed, only counted: the page would have grown too large.");
+    }
+    if (shown < count) {
+        text += Sentence(std::to_string(count - shown) +
                          " more servers are not shown: the page would have grown too large.");
-        text += ending.substr(std::string_view("</table>\r\n").size());
-    } else {
-        text += ending;
     }
+    text += ending.substr(std::string_view("</table>\r\n").size());
     return text;
 }
 

@@ -58,7 +58,6 @@ struct ServersPageInput {
     std::vector<MasterRow> masters;
     std::array<LeftOutEntries, kLeftOutReasons> leftOut;  // of the setting, by LeftOutReason
     std::vector<FoundRow> servers;                        // in the page's order
-    std::string_view programDir;  // ends in a backslash; the pictures are there
     std::string_view date;
     std::string_view time;
     std::string_view top = {};  // the friends playing now and the filter bar

@@ -2,11 +2,16 @@
 #include "core/pages/status_page.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/pages/addresses.h"
-#include "core/text/game_text.h"
 #include "core/pages/friends_playing.h"
+#include "core/pages/server_row.h"
+#include "core/pages/servers_page.h"
 #include "core/pages/web_text.h"
+#include "core/startup/server_link.h"
+#include "core/text/game_text.h"
+#include "core/text/unicode.h"
 
 namespace tarnel {
 
@@ -17,12 +22,10 @@ constexpr const char* kLineEnd = "\r\n";
 constexpr const char* kHeadBeforeTitle =
     R"(<!DOCTYPE HTML PUBLIC "-//IETF//DTD HTML//EN"><html><head><meta http-equiv="Content-Type" content="text/html; charset=utf-8"><meta name="GENERATOR" content="tarnel"><title>)";
 constexpr const char* kHeadAfterTitle =
-    R"(</title><style>td{font-family:Arial,sans-serif;font-size:small;padding:1px 6px} th{font-family:Arial,sans-serif;font-size:small;color:#808080;text-align:left;padding:1px 6px} .swatch{display:inline-block;width:14px;height:10px;border:1px solid #808080}</style></head><body bgcolor="#000000" text="#FFFFFF" link="#FF0000" vlink="#800000" topmargin="0" leftmargin="0">)";
-constexpr const char* kPictureStart =
-    R"(<table border="0" cellpadding="0" cellspacing="0"><tr><td><img src="file://)";
-constexpr const char* kHeadAfterPicture =
-    R"(servers.GIF" width="395" height="67"></td></tr><tr><td><table border="0" cellspacing="4">)";
-constexpr const char* kEnding = "</td></tr></table></body></html>";
+    R"(</title><style>td{font-family:Arial,sans-serif;font-size:small;padding:1px 6px;vertical-align:top} th{font-family:Arial,sans-serif;font-size:small;color:#808080;text-align:left;padding:1px 6px} .swatch{display:inline-block;width:14px;height:10px;border:1px solid #808080} )";
+constexpr const char* kHeadAfterStyle =
+    R"(</style></head><body bgcolor="#000000" text="#FFFFFF" topmargin="0" leftmargin="0"><h1>)";
+constexpr const char* kEnding = "</body></html>";
 
 // My own picks of the sixteen player colours, as they look in the game.
 constexpr const char* kPlayerColours[16] = {
@@ -90,8 +93,13 @@ std::string PlayerName(const std::string& name) {
 }
 
 std::string PlayerRow(const PlayerInfo& player, const PlayerColumns& columns) {
-    std::string row = "<tr><td>" + PlayerName(player.name) + "</td><td align=\"right\">" +
-                      std::to_string(player.frags) + "</td>";
+    const char* kind = player.kind == PlayerKind::Bot         ? " (bot)"
+                       : player.kind == PlayerKind::Spectator ? " (spectator)"
+                                                              : "";
+    // A spectator has no frags; mvdsv and FTE send its ping negated.
+    const bool spectator = player.kind == PlayerKind::Spectator;
+    std::string row = "<tr><td>" + PlayerName(player.name) + kind + "</td><td align=\"right\">" +
+                      (spectator ? "" : std::to_string(player.frags)) + "</td>";
     if (columns.colours) {
         row += "<td>" + Swatch(player.shirt) + "</td><td>" + Swatch(player.pants) + "</td>";
     }
@@ -99,7 +107,8 @@ std::string PlayerRow(const PlayerInfo& player, const PlayerColumns& columns) {
         row += "<td align=\"right\">" + ConnectedTime(player.seconds) + "</td>";
     }
     if (columns.ping) {
-        row += "<td align=\"right\">" + std::to_string(player.ping) + "</td>";
+        row += "<td align=\"right\">" +
+               std::to_string(spectator ? std::abs(player.ping) : player.ping) + "</td>";
     }
     if (columns.team) {
         row += "<td>" + FromServer(player.team) + "</td>";
@@ -203,11 +212,18 @@ std::string StatusPageText(const StatusPageInput& input) {
     std::string text = kHeadBeforeTitle;
     text += "Tarnel status: " + HtmlEscaped(entry.name);
     text += kHeadAfterTitle;
+    text += kPageStyle;
+    text += kHeadAfterStyle;
+    text += "Status of " + HtmlEscaped(entry.name) + "</h1>";
     text += input.top;
-    text += kPictureStart;
-    text += FileAddressText(input.programDir);
-    text += kHeadAfterPicture;
     text += kLineEnd;
+    // Encoded, the links hold no character that HTML would take for markup.
+    const std::optional<std::string> check =
+        ServerCheckLink(entry.ip, entry.port, entry.name, SameText);
+    std::string links = check ? "<a href=\"" + *check + "\">Check again</a> | " : "";
+    links += "<a href=\"" + std::string(kFindLink) + "\">Find more servers</a>";
+    text += Sentence(links);
+    text += R"(<table border="0" cellspacing="4">)";
     text += Row("Server", "<strong>" + HtmlEscaped(entry.name) + "</strong>");
     if (answered) {
         text += Row("Host name", FromServer(result.server.hostName));
@@ -219,10 +235,16 @@ std::string StatusPageText(const StatusPageInput& input) {
     text += Row("Address", address);
     if (answered) {
         text += Row("Map", FromServer(result.server.map));
-        text += Row("Players", std::to_string(result.server.players) + " / " +
-                                   std::to_string(result.server.maxPlayers));
+        const FavouriteStatus summary = AnsweredStatus(result, DialectName(result.dialect));
+        text += Row("Players", PlayersCount(summary));
         text += Row("Ping", PingRow(result));
-        text += Row("Protocol", DialectName(result.dialect));
+        text += Row("Protocol", GameText(summary));
+        if (!result.facts.mod.empty()) {
+            text += Row("Mod", FromServer(result.facts.mod));
+        }
+        if (!result.facts.mode.empty()) {
+            text += Row("Mode", FromServer(result.facts.mode));
+        }
     }
     text += Row("Checked", HtmlEscaped(input.date) + " " + HtmlEscaped(input.time));
     text += "</table>";
@@ -237,7 +259,7 @@ std::string StatusPageText(const StatusPageInput& input) {
     text += Sentence("<a href=\"" + StatusPageAddress(entry.ip, entry.port) +
                      "\">The server's page on the status service</a>");
     text += input.favourites;
-    text += Sentence("<a href=\"tarnel://find\">Find more servers</a>");
+    text += Sentence(links);
     text += kEnding;
     text += kLineEnd;
     return text;

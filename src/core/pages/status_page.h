@@ -14,8 +14,7 @@ inline constexpr const char* kStatusPageName = "status.html";
 struct StatusPageInput {
     const ServerEntry& entry;  // the server file's name, IP (or host) and port
     const QueryResult& result;
-    std::string_view programDir;  // ends in a backslash; the header picture is there
-    std::string_view date;        // of the check
+    std::string_view date;  // of the check
     std::string_view time;
     std::string_view favourites = {};  // the table of every favourite, when they were asked
     std::string_view top = {};         // the friends playing now and the filter bar

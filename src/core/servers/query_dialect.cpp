@@ -2,6 +2,7 @@
 #include "core/servers/query_dialect.h"
 
 #include "core/servers/query_protocol.h"
+#include "core/servers/server_facts.h"
 #include "core/servers/status_reply.h"
 
 namespace tarnel {
@@ -52,6 +53,7 @@ SummaryReply ParseSummaryReply(std::string_view packet, Dialect expected) {
             CutDetailText(summary.result.server.address);
             CutDetailText(summary.result.server.hostName);
             CutDetailText(summary.result.server.map);
+            ReadServerFacts(summary.result);
             return summary;
         }
     }

@@ -17,6 +17,9 @@ struct ServerInfo {
     int protocol = 0;
 };
 
+// As the server tells it: bots and spectators only where an engine marks them.
+enum class PlayerKind { Human, Bot, Spectator };
+
 struct PlayerInfo {
     int number = 0;
     std::string name;
@@ -27,6 +30,7 @@ struct PlayerInfo {
     std::string address;
     int ping = -1;          // in ms, where the dialect reports it
     std::string team = {};  // where the server names one
+    PlayerKind kind = PlayerKind::Human;
 };
 
 // A rule reply with no name ends the list.

@@ -41,6 +41,16 @@ enum class QueryOutcome {
     ResolveTryLater,  // the name service could not be asked now (offline)
 };
 
+// What an answer tells of the game on the server, beside its summary.
+struct ServerFacts {
+    std::string mod;     // the game dir or mod, as reported
+    std::string mode;    // "duel", "4on4", "ffa"...; empty where the server does not say
+    std::string engine;  // "FTE", "darkplaces", "mvdsv"; empty where not known
+    int humans = 0;
+    int bots = 0;
+    int spectators = 0;
+};
+
 struct QueryResult {
     QueryOutcome outcome = QueryOutcome::NoAnswer;
     std::string address;                 // the numeric address asked, once the host is resolved
@@ -54,6 +64,7 @@ struct QueryResult {
     bool playersComplete = false;  // as many players listed as the server reported
     bool playersNotSent = false;   // the answer counts the players without listing them
     std::vector<RuleInfo> rules;
+    ServerFacts facts;           // with Answered; see server_facts.h
     bool rulesComplete = false;  // the server ended the list
     std::size_t detailBytes = 0;
     bool detailsCut = false;  // the bounds above were reached

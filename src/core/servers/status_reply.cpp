@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/servers/server_facts.h"
+
 namespace tarnel {
 
 namespace {
@@ -239,6 +241,7 @@ StatusReply ParseGetStatusReply(std::string_view packet) {
             Parse(packet, kInfoWord, {"hostname", "mapname", "sv_maxclients", "clients"}, nullptr);
     }
     reply.result.dialect = Dialect::DarkPlaces;
+    ReadServerFacts(reply.result);
     return reply;
 }
 
@@ -246,6 +249,7 @@ StatusReply ParseQuakeWorldStatusReply(std::string_view packet) {
     StatusReply reply =
         Parse(packet, kQuakeWorldWord, {"hostname", "map", "maxclients", {}}, QuakeWorldPlayer);
     reply.result.dialect = Dialect::QuakeWorld;
+    ReadServerFacts(reply.result);
     return reply;
 }
 
@@ -256,6 +260,7 @@ std::optional<int> AddQuakeWorldStatusPlayers(std::string_view packet, QueryResu
     }
     const int added = AddPlayerLines(*body, 0, QuakeWorldPlayer, result);
     result.playersComplete = int(result.players.size()) == result.server.players;
+    ReadServerFacts(result);
     return added;
 }
 

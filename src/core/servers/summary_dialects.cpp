@@ -25,17 +25,11 @@ constexpr SummaryDialect Entry(bool oncePerSecond) {
     return {dialect, Request<dialect>, Summary<dialect>, oncePerSecond};
 }
 
-std::string GetInfoRequest(std::string_view challenge) {
-    return "\xFF\xFF\xFF\xFFgetinfo " + std::string(challenge);
-}
-
 // In the order of the sets' bits.
 constexpr SummaryDialect kDialects[] = {
     Entry<Dialect::NetQuake>(false),
     Entry<Dialect::DarkPlaces>(true),
     Entry<Dialect::QuakeWorld>(false),
-    // Answered by "infoResponse", which the DarkPlaces reader takes as an answer without players.
-    {Dialect::DarkPlaces, GetInfoRequest, Summary<Dialect::DarkPlaces>, true},
 };
 
 static_assert(kSummaryDialectsKnown == std::size(kDialects), "a bit for every dialect");

@@ -15,13 +15,10 @@ namespace tarnel {
 
 // The entries of SummaryDialects(), and a bit for each, in its order: the dialects a server is
 // asked in.
-inline constexpr std::size_t kSummaryDialectsKnown = 4;
+inline constexpr std::size_t kSummaryDialectsKnown = 3;
 inline constexpr unsigned kNetQuakeSummary = 1u << 0;
 inline constexpr unsigned kGetStatusSummary = 1u << 1;
 inline constexpr unsigned kQuakeWorldSummary = 1u << 2;
-// DarkPlaces' "getinfo": the short answer, asked only of servers a DarkPlaces master lists, whose
-// dialect is known; a server of unknown kind gets "getstatus", which carries its players too.
-inline constexpr unsigned kGetInfoSummary = 1u << 3;
 // Every dialect a server of unknown kind is asked in.
 inline constexpr unsigned kAllSummaryDialects =
     kNetQuakeSummary | kGetStatusSummary | kQuakeWorldSummary;
