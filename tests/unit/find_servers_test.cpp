@@ -282,8 +282,8 @@ TEST_F(FindServersTest, ADarkPlacesListEndsAtItsEndMarkHoweverSlow) {
         return std::vector<FarmReply>{{10, DarkPlacesList({At(1)}, false)},
                                       {1500, DarkPlacesList({At(2)}, true)}};
     };
-    farm.servers[At(1)] = GetInfoServer("one", "e1m1", 0, 5);
-    farm.servers[At(2)] = GetInfoServer("two", "e1m1", 0, 5);
+    farm.servers[At(1)] = GetStatusServer("one", "e1m1", 0, 5);
+    farm.servers[At(2)] = GetStatusServer("two", "e1m1", 0, 5);
 
     const unsigned left = Find();
 

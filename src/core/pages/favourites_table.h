@@ -65,6 +65,9 @@ FavouriteState StateOf(QueryOutcome outcome);
 // "no answer", "port closed"...
 const char* StateWords(FavouriteState state);
 
+// ", last answered 12 min ago" after a state of a server that answered before; else empty.
+std::string LastAnsweredText(const FavouriteStatus& status);
+
 // The order of every table of servers: servers where humans play, then those with bots only, then
 // the other servers that answered, in each the joinable before the full, each by ping; then the
 // rest in their order (for a stable sort).

@@ -89,4 +89,17 @@ std::optional<std::string> FriendLinkOf(std::string_view playerName) {
     return "tarnel://friend/" + PercentEncoded(readable);
 }
 
+std::string FriendStar(std::string_view playerName) {
+    const std::optional<std::string> link = FriendLinkOf(playerName);
+    if (!link) {
+        return {};
+    }
+    return " <a href=\"" + *link + "\" title=\"Add " + HtmlEscaped(ReadableGameText(playerName)) +
+           " to your friends\">&#9734;</a>";
+}
+
+std::string StarUnlessBot(const PlayerInfo& player) {
+    return player.kind == PlayerKind::Bot ? std::string() : FriendStar(player.name);
+}
+
 }  // namespace tarnel

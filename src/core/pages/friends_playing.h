@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/servers/query_protocol.h"
+
 namespace tarnel {
 
 struct PlayingServer {
@@ -26,5 +28,11 @@ std::string FriendsPlayingText(const std::vector<std::string>& friends,
 
 // The link that makes a player a friend, or nothing for a name no friend may have.
 std::optional<std::string> FriendLinkOf(std::string_view playerName);
+
+// A star after a player's name, the link that makes the player a friend; empty where none may be.
+std::string FriendStar(std::string_view playerName);
+
+// The star after a player who may be a friend: no bot is.
+std::string StarUnlessBot(const PlayerInfo& player);
 
 }  // namespace tarnel

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "core/pages/friends_playing.h"
 #include "core/pages/status_page.h"
 #include "core/pages/web_text.h"
 #include "core/servers/server_facts.h"
@@ -49,7 +50,7 @@ const char* KindWord(PlayerKind kind) {
 std::string PlayerLine(const PlayerInfo& player, const std::string& dialect) {
     std::string line = "<li><span class=\"player\" data-kind=\"" +
                        std::string(KindWord(player.kind)) + "\">" + ServerText(player.name) +
-                       "</span>";
+                       "</span>" + StarUnlessBot(player);
     if (player.kind == PlayerKind::Spectator) {
         line += " (spectator)";
     } else {

@@ -144,7 +144,7 @@ std::string LeftOutSentence(LeftOutReason reason, const LeftOutEntries& entries)
     }
     std::string named;
     for (const std::string& entry : entries.named) {
-        named += (named.empty() ? "" : ", ") + HtmlEscaped(Cut(entry));
+        named += (named.empty() ? "" : ", ") + HtmlEscaped(CutForTable(entry));
     }
     if (entries.count > entries.named.size()) {
         named += " and " + std::to_string(entries.count - entries.named.size()) + " more";

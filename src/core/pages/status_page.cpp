@@ -83,22 +83,14 @@ std::string LeftOut(std::size_t count, const char* what) {
                     " left out, so that this page stays small.");
 }
 
-// The name, and a star that makes the player a friend.
-std::string PlayerName(const std::string& name) {
-    const std::optional<std::string> link = FriendLinkOf(name);
-    const std::string shown = FromServer(name);
-    return link ? shown + " <a href=\"" + *link + "\" title=\"Add " + shown +
-                      " to your friends\">&#9734;</a>"
-                : shown;
-}
-
 std::string PlayerRow(const PlayerInfo& player, const PlayerColumns& columns) {
     const char* kind = player.kind == PlayerKind::Bot         ? " (bot)"
                        : player.kind == PlayerKind::Spectator ? " (spectator)"
                                                               : "";
     // A spectator has no frags; mvdsv and FTE send its ping negated.
     const bool spectator = player.kind == PlayerKind::Spectator;
-    std::string row = "<tr><td>" + PlayerName(player.name) + kind + "</td><td align=\"right\">" +
+    std::string row = "<tr><td>" + FromServer(player.name) + StarUnlessBot(player) + kind +
+                      "</td><td align=\"right\">" +
                       (spectator ? "" : std::to_string(player.frags)) + "</td>";
     if (columns.colours) {
         row += "<td>" + Swatch(player.shirt) + "</td><td>" + Swatch(player.pants) + "</td>";

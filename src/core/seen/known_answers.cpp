@@ -10,7 +10,8 @@ namespace tarnel {
 
 namespace {
 
-KnownServer Answered(std::string server, const ServerInfo& info, std::int64_t now) {
+KnownServer Answered(std::string server, const ServerInfo& info,
+                     const std::vector<PlayerInfo>& players, std::int64_t now) {
     KnownServer known;
     known.server = std::move(server);
     known.answeredAt = now;
@@ -18,6 +19,9 @@ KnownServer Answered(std::string server, const ServerInfo& info, std::int64_t no
     known.map = info.map;
     known.players = info.players;
     known.maxPlayers = info.maxPlayers;
+    for (const PlayerInfo& player : players) {
+        known.playerNames.push_back(player.name);
+    }
     return known;
 }
 
@@ -58,7 +62,7 @@ void AddLastAnswered(FavouriteStatus& status, const AnswerTimes& times, const st
 }
 
 PlayingServer Playing(std::string host, std::uint16_t port, const ServerInfo& info,
-                      unsigned pingMs) {
+                      const std::vector<PlayerInfo>& players, unsigned pingMs) {
     PlayingServer playing;
     playing.host = std::move(host);
     playing.port = port;
@@ -67,6 +71,9 @@ PlayingServer Playing(std::string host, std::uint16_t port, const ServerInfo& in
     playing.players = info.players;
     playing.maxPlayers = info.maxPlayers;
     playing.pingMs = pingMs;
+    for (const PlayerInfo& player : players) {
+        playing.playerNames.push_back(player.name);
+    }
     return playing;
 }
 
@@ -87,11 +94,7 @@ std::optional<KnownServer> KnownFromCheck(const ServerEntry& entry, const QueryR
     if (!key || result.outcome != QueryOutcome::Answered) {
         return std::nullopt;
     }
-    KnownServer known = Answered(*key, result.server, now);
-    for (const PlayerInfo& player : result.players) {
-        known.playerNames.push_back(player.name);
-    }
-    return known;
+    return Answered(*key, result.server, result.players, now);
 }
 
 std::vector<KnownServer> KnownFromFavourites(const std::vector<FavouriteRow>& rows,
@@ -100,7 +103,7 @@ std::vector<KnownServer> KnownFromFavourites(const std::vector<FavouriteRow>& ro
     for (const FavouriteRow& row : rows) {
         const std::optional<std::string> key = KnownServerKey(row.entry.ip, row.entry.port);
         if (key && row.status.state == FavouriteState::Answered) {
-            known.push_back(Answered(*key, row.status.server, now));
+            known.push_back(Answered(*key, row.status.server, row.status.players, now));
         }
     }
     return known;
@@ -110,7 +113,8 @@ std::vector<KnownServer> KnownFromFound(const std::vector<FoundRow>& rows, std::
     std::vector<KnownServer> known;
     for (const FoundRow& row : rows) {
         if (row.status.state == FavouriteState::Answered) {
-            known.push_back(Answered(FoundKey(row.where), row.status.server, now));
+            known.push_back(
+                Answered(FoundKey(row.where), row.status.server, row.status.players, now));
         }
     }
     return known;
@@ -151,11 +155,7 @@ std::vector<PlayingServer> PlayingFromCheck(const ServerEntry& entry, const Quer
     if (!host || !port || result.outcome != QueryOutcome::Answered) {
         return {};
     }
-    PlayingServer playing = Playing(*host, *port, result.server, result.pingMs);
-    for (const PlayerInfo& player : result.players) {
-        playing.playerNames.push_back(player.name);
-    }
-    return {playing};
+    return {Playing(*host, *port, result.server, result.players, result.pingMs)};
 }
 
 std::vector<PlayingServer> PlayingFromFavourites(const std::vector<FavouriteRow>& rows) {
@@ -164,7 +164,8 @@ std::vector<PlayingServer> PlayingFromFavourites(const std::vector<FavouriteRow>
         const std::optional<std::string> host = LinkHost(row.entry.ip);
         const std::optional<std::uint16_t> port = LinkPort(row.entry.port);
         if (host && port && row.status.state == FavouriteState::Answered) {
-            playing.push_back(Playing(*host, *port, row.status.server, row.status.pingMs));
+            playing.push_back(
+                Playing(*host, *port, row.status.server, row.status.players, row.status.pingMs));
         }
     }
     return playing;
@@ -175,7 +176,7 @@ std::vector<PlayingServer> PlayingFromFound(const std::vector<FoundRow>& rows) {
     for (const FoundRow& row : rows) {
         if (row.status.state == FavouriteState::Answered) {
             playing.push_back(Playing(Ipv4Text(row.where.address), row.where.port,
-                                      row.status.server, row.status.pingMs));
+                                      row.status.server, row.status.players, row.status.pingMs));
         }
     }
     return playing;
