@@ -120,7 +120,7 @@ class LiveServer(CheckCase):
     def test_lists_the_player_and_the_rules(self):
         server, player = self.start_server_with_player()
         texts, page, elapsed = self.check("Local", "127.0.0.1", server.port, "live-player")
-        for part in ["<td>Ranger&lt;i&gt;</td>", "background:#C83232", "background:#3C50C8",
+        for part in ["<td>Ranger&lt;i&gt; <a href=\"tarnel://friend/Ranger%3Ci%3E\"", "background:#C83232", "background:#3C50C8",
                      "<th>Rule</th>"]:
             self.assertTrue(part in page, "%s not on the page (see screenshots)" % part)
         self.assertFalse("players listed" in page, "players listed")
@@ -299,7 +299,8 @@ class Hostile(CheckCase):
         texts, page, elapsed, _ = self.run_against(behaviour, "hostile")
         self.assertRegex(summary(texts), r"^<b>dm</b>, 2/4 players, \d+ ms \(NetQuake\)$")
         self.assert_on_time(elapsed)
-        self.assertFalse("<script>" in page, "<script>")
+        # The page's own search script is the one script on it.
+        self.assertEqual(page.count("<script>"), 1, "<script>")
         self.assertFalse("<img src=x" in page, "<img src=x")
         self.assertFalse("<b>" in page, "<b>")
         self.assertTrue("&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;" in page, "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;")
@@ -350,7 +351,7 @@ class LongAnswers(CheckCase):
         self.assertRegex(summary(texts), r"^dm3, 24/32 players, \d+ ms \(QuakeWorld\)$")
         self.assert_on_time(elapsed)
         for i in range(24):
-            self.assertIn("a rather long player name %d<" % i, page)
+            self.assertIn("a rather long player name %d <a" % i, page)
         self.assertNotIn("players listed", page)
 
 

@@ -103,7 +103,8 @@ class AllAtOnce(CheckCase):
         self.assert_on_time(elapsed)
         self.assertIn("%d of %d servers answered" % (count, count), page)
         self.assertNotIn("not asked in time", page)
-        self.assertNotIn("no answer", page)
+        # In the table: the search bar above it offers to hide servers with "no answer".
+        self.assertNotIn("no answer", page[page.index("servers answered"):])
         self.assertNotIn("more server files were not asked", page)
         # Nothing is asked again once its answer is in: at most one try after the answered one.
         self.assertIsNotNone(farm.asked)

@@ -16,6 +16,8 @@ std::vector<KnownServer> LoadKnownServers(Files& files, const std::string& path)
         return {};
     }
     try {
+        // Not while another copy replaces it: a rename onto a file being read may be refused.
+        const auto lock = files.Lock(path);
         const std::optional<std::string> text = ReadWholeFile(files, path);
         return text ? ReadKnownServers(*text) : std::vector<KnownServer>();
     } catch (const IoError&) {
