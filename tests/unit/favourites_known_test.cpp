@@ -159,5 +159,42 @@ TEST(FavouritesKnown, ASilentServerSaysWhenItLastAnswered) {
     EXPECT_EQ(found[0].status.lastAnswered, "last answered 2 h ago");
 }
 
+// A friend on any server the road asked is found and kept, not only on the checked one.
+TEST(FavouritesKnown, PlayersOfEveryAnsweringServerAreKeptAndSearchedForFriends) {
+    PlayerInfo ann;
+    ann.name = "Ann";
+    PlayerInfo bot;
+    bot.name = "Bot";
+    std::vector<FavouriteRow> favourites(2);
+    favourites[0].entry = {"Fav", "1.2.3.4", "26000"};
+    favourites[0].status.state = FavouriteState::Answered;
+    favourites[0].status.server.hostName = "Fav";
+    favourites[0].status.players = {ann, bot};
+    favourites[1].entry = {"Silent", "1.2.3.5", "26000"};
+    favourites[1].status.state = FavouriteState::NoAnswer;
+    favourites[1].status.players = {ann};
+    std::vector<FoundRow> found(1);
+    found[0].where = {0x05060708, 27500};
+    found[0].status.state = FavouriteState::Answered;
+    found[0].status.server.hostName = "Found";
+    found[0].status.players = {bot, ann};
+
+    const std::vector<std::string> names = {"Ann", "Bot"};
+    const std::vector<KnownServer> keptFavourites = KnownFromFavourites(favourites, kNow);
+    ASSERT_EQ(keptFavourites.size(), 1u);
+    EXPECT_EQ(keptFavourites[0].playerNames, names);
+    const std::vector<KnownServer> keptFound = KnownFromFound(found, kNow);
+    ASSERT_EQ(keptFound.size(), 1u);
+    EXPECT_EQ(keptFound[0].playerNames, (std::vector<std::string>{"Bot", "Ann"}));
+
+    const std::string favouritesBox =
+        FriendsPlayingText({"ann"}, PlayingFromFavourites(favourites));
+    EXPECT_NE(favouritesBox.find("tarnel://connect/1.2.3.4:26000/Fav\">Fav</a>"),
+              std::string::npos);
+    EXPECT_EQ(favouritesBox.find("1.2.3.5"), std::string::npos);
+    const std::string foundBox = FriendsPlayingText({"ann"}, PlayingFromFound(found));
+    EXPECT_NE(foundBox.find("tarnel://connect/5.6.7.8:27500/Found\">Found</a>"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tarnel

@@ -223,11 +223,16 @@ TEST(ServersPageTest, EachRowCarriesItsFactsAndPlayersForScripts) {
     EXPECT_NE(page.find("<td>2 / 2, 1 spectator <strong class=\"full\">full</strong></td>"),
               std::string::npos);
     EXPECT_NE(page.find("<td>QuakeWorld, mvdsv</td><td>KTX</td><td>duel</td>"), std::string::npos);
-    EXPECT_NE(page.find("<li><span class=\"player\" data-kind=\"human\">&lt;b&gt;Ace</span> 12 "
-                        "frags, 5:00, 25 ms</li><li><span class=\"player\" "
-                        "data-kind=\"spectator\">watcher</span> (spectator), 0:00, 30 ms</li><li>1 "
-                        "more player not listed</li>"),
-              std::string::npos);
+    // Each name but a bot's has its star, the link that makes the player a friend.
+    EXPECT_NE(page.find("<li><span class=\"player\" data-kind=\"human\">&lt;b&gt;Ace</span> <a "
+                        "href=\"tarnel://friend/%3Cb%3EAce\" title=\"Add &lt;b&gt;Ace to your "
+                        "friends\">&#9734;</a> 12 frags, 5:00, 25 ms</li><li><span "
+                        "class=\"player\" data-kind=\"spectator\">watcher</span> <a "
+                        "href=\"tarnel://friend/watcher\" title=\"Add watcher to your "
+                        "friends\">&#9734;</a> (spectator), 0:00, 30 ms</li><li>1 more player "
+                        "not listed</li>"),
+              std::string::npos)
+        << page;
     // The name is the join link; check is a link of its own that says which server.
     EXPECT_NE(page.find("<a class=\"join\" href=\"tarnel://connect/127.0.0.1:27500/"),
               std::string::npos);

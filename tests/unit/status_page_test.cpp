@@ -190,8 +190,9 @@ TEST(StatusPageText, BotsAndSpectatorsAreToldApart) {
     EXPECT_TRUE(Has(page, "<td>&lt;b&gt;Ranger&lt;/b&gt; (bot)</td>"));
     // Its frags left out, its ping as mvdsv meant it.
     EXPECT_TRUE(Has(page,
-                    "<td>Axe (spectator)</td><td align=\"right\"></td><td align=\"right\">"
-                    "30</td>"));
+                    "<td>Axe <a href=\"tarnel://friend/Axe\" title=\"Add Axe to your "
+                    "friends\">&#9734;</a> (spectator)</td><td align=\"right\"></td><td "
+                    "align=\"right\">30</td>"));
     EXPECT_TRUE(
         Has(page, "<td>0 / 1, 1 bot, 1 spectator <strong class=\"full\">full</strong></td>"));
     EXPECT_TRUE(Has(page, "Protocol</font></td><td>DarkPlaces, mvdsv</td>"));
