@@ -183,13 +183,13 @@ void Startup::TakeOneShotRoad(const Settings& settings) {
         // road still ends.
         requestCarriedOut_ = true;
         AfterRequest([&] {
-            pauseMs = CheckServer(entry_,
-                                  {settings.serverDirectory, DirectoryOf(services_.programPath),
-                                   services_.knownServersFile, ReadFriends(services_.profile),
-                                   LineRateOf(settings)},
-                                  {*services_.network, services_.files, services_.browser, windows,
-                                   services_.clock, services_.ports, &services_.codePage},
-                                  kOneShotPauseMs);
+            pauseMs = CheckServer(
+                entry_,
+                {settings.serverDirectory, DirectoryOf(services_.programPath),
+                 services_.knownServersFile, ReadFriends(services_.profile), LineRateOf(settings)},
+                {*services_.network, services_.files, services_.browser, windows, services_.clock,
+                 services_.ports, &services_.codePage},
+                kOneShotPauseMs);
         });
     } else {
         Launch(settings);
@@ -218,12 +218,12 @@ void Startup::TakeFindRoad(const Settings& settings) {
     const std::uint64_t started = network->NowMs();
     std::optional<unsigned> pauseMs;
     AfterRequest([&] {
-        pauseMs = FindServers({settings.serverDirectory, DirectoryOf(services_.programPath),
-                               services_.knownServersFile, ReadFriends(services_.profile),
-                               LineRateOf(settings)},
-                              {*ports, *network, services_.files, services_.browser, windows,
-                               services_.clock, services_.profile, services_.codePage},
-                              kOneShotPauseMs);
+        pauseMs = FindServers(
+            {settings.serverDirectory, DirectoryOf(services_.programPath),
+             services_.knownServersFile, ReadFriends(services_.profile), LineRateOf(settings)},
+            {*ports, *network, services_.files, services_.browser, windows, services_.clock,
+             services_.profile, services_.codePage},
+            kOneShotPauseMs);
     });
     if (!pauseMs) {
         // After a failure too, the window stays only for what is left of its time.
