@@ -161,10 +161,24 @@ std::vector<DirectoryEntry> Win32Files::List(const std::string& pattern) {
     return entries;
 }
 
+// Another program may hold the file open for a moment (the shell handing a page to the browser, a
+// virus scanner, an indexer); the rename is refused until it lets go, so it is tried again for a
+// little while before the refusal counts.
 void Win32Files::Rename(const std::string& from, const std::string& to) {
-    if (!MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        throw IoError(GetLastError());
+    constexpr int kTries = 40;
+    constexpr DWORD kPauseMs = 25;
+    const std::wstring source = Wide(from);
+    const std::wstring target = Wide(to);
+    for (int tries = 1;; ++tries) {
+        if (MoveFileExW(source.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return;
+        }
+        const DWORD error = GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || tries == kTries) {
+            throw IoError(error);
+        }
+        Sleep(kPauseMs);
     }
 }
 
